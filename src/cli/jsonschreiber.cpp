@@ -1,0 +1,90 @@
+#include "jsonschreiber.h"
+
+namespace tarvik::cli {
+
+void JsonSchreiber::Eintrag(const char* schluessel) {
+    if (!m_ersterEintrag.isEmpty()) {
+        if (!m_ersterEintrag.last()) m_text += ',';
+        m_ersterEintrag.last() = false;
+        m_text += '\n';
+        m_text += QByteArray(2 * m_ersterEintrag.size(), ' ');
+    }
+    if (schluessel) {
+        m_text += Maskiert(QString::fromUtf8(schluessel));
+        m_text += ": ";
+    }
+}
+
+JsonSchreiber& JsonSchreiber::ObjektAnfang(const char* schluessel) {
+    Eintrag(schluessel);
+    m_text += '{';
+    m_ersterEintrag.append(true);
+    return *this;
+}
+
+JsonSchreiber& JsonSchreiber::ObjektEnde() {
+    const bool leer = m_ersterEintrag.takeLast();
+    if (!leer) m_text += '\n' + QByteArray(2 * m_ersterEintrag.size(), ' ');
+    m_text += '}';
+    return *this;
+}
+
+JsonSchreiber& JsonSchreiber::ListeAnfang(const char* schluessel) {
+    Eintrag(schluessel);
+    m_text += '[';
+    m_ersterEintrag.append(true);
+    return *this;
+}
+
+JsonSchreiber& JsonSchreiber::ListeEnde() {
+    const bool leer = m_ersterEintrag.takeLast();
+    if (!leer) m_text += '\n' + QByteArray(2 * m_ersterEintrag.size(), ' ');
+    m_text += ']';
+    return *this;
+}
+
+JsonSchreiber& JsonSchreiber::Zahl(const char* schluessel, qint64 wert) {
+    Eintrag(schluessel);
+    m_text += QByteArray::number(wert);
+    return *this;
+}
+
+JsonSchreiber& JsonSchreiber::Roh(const char* schluessel, const QByteArray& text) {
+    Eintrag(schluessel);
+    m_text += text;
+    return *this;
+}
+
+JsonSchreiber& JsonSchreiber::Text(const char* schluessel, const QString& wert) {
+    Eintrag(schluessel);
+    m_text += Maskiert(wert);
+    return *this;
+}
+
+JsonSchreiber& JsonSchreiber::Wahr(const char* schluessel, bool wert) {
+    Eintrag(schluessel);
+    m_text += wert ? "true" : "false";
+    return *this;
+}
+
+QByteArray JsonSchreiber::Maskiert(const QString& text) {
+    QByteArray aus = "\"";
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        switch (u) {
+        case '"': aus += "\\\""; break;
+        case '\\': aus += "\\\\"; break;
+        case '\n': aus += "\\n"; break;
+        case '\r': aus += "\\r"; break;
+        case '\t': aus += "\\t"; break;
+        default:
+            if (u < 0x20 || (u >= 0x7F && u <= 0x9F))
+                aus += QByteArray("\\u") + QByteArray::number(u, 16).rightJustified(4, '0');
+            else
+                aus += QString(c).toUtf8();
+        }
+    }
+    return aus + '"';
+}
+
+}  // namespace tarvik::cli

@@ -1,0 +1,39 @@
+// tarvikfinal: the command-line companion of Tarvik. It reads the program's files and speaks
+// to the scoring machines without any window.
+
+#include "ausgabe.h"
+#include "zeige.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+namespace {
+
+struct Befehl {
+    const char* name;
+    int (*ausfuehren)(const QStringList&);
+    const char* aufruf;
+};
+
+const Befehl kBefehle[] = {
+    {"zeige", &tarvik::cli::BefehlZeige, "zeige DATEI"},
+};
+
+int Aufruf() {
+    QString text = QStringLiteral("Aufruf: tarvikfinal BEFEHL ...\nBefehle:");
+    for (const Befehl& b : kBefehle) text += QStringLiteral("\n  tarvikfinal ") + QString::fromUtf8(b.aufruf);
+    tarvik::cli::Fehler(text);
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QStringList argumente = QCoreApplication::arguments().mid(1);
+    if (argumente.isEmpty()) return Aufruf();
+    const QString name = argumente.takeFirst();
+    for (const Befehl& b : kBefehle)
+        if (name == QLatin1String(b.name)) return b.ausfuehren(argumente);
+    return Aufruf();
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "zustand.h"
+
+#include <QColor>
+#include <QString>
+
+namespace tarvik {
+
+inline constexpr char KonfigKennung[] = "Tarvik_cnfdat_V0301";
+
+// Reads the configuration file; false (settings unchanged) when it cannot be opened or
+// does not start with the magic.
+bool KonfigLesen(Zustand& z, const QString& pfad);
+// Writes the 800 bytes; false when the file cannot be written.
+bool KonfigSchreiben(const Zustand& z, const QString& pfad);
+// All settings to their defaults.
+void KonfigVorgaben(Zustand& z);
+void KonfigVorgaben(TKonfiguration& k);
+
+// Colours are stored as 0x00BBGGRR.
+QColor FarbeAusWert(int32_t wert);
+int32_t WertAusFarbe(const QColor& farbe);
+
+}  // namespace tarvik

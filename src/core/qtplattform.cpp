@@ -1,0 +1,116 @@
+#include "qtplattform.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace tarvik {
+
+QString QtFilter(const QString& filter) {
+    const QStringList teile = filter.split(QLatin1Char('|'));
+    QStringList ergebnis;
+    for (qsizetype i = 0; i + 1 < teile.size(); i += 2) {
+        QString muster = teile.at(i + 1);
+        muster.replace(QLatin1Char(';'), QLatin1Char(' '));
+        QString text = teile.at(i);
+        // Qt takes the patterns from the parentheses of the text; give it the real ones.
+        const qsizetype klammer = text.indexOf(QLatin1Char('('));
+        if (klammer >= 0) text = text.left(klammer).trimmed();
+        ergebnis << QStringLiteral("%1 (%2)").arg(text, muster);
+    }
+    return ergebnis.join(QStringLiteral(";;"));
+}
+
+Knopf QtPlattform::Frage(QWidget* eltern, const QString& text, const QString& titel, Symbol symbol,
+                         Knoepfe knoepfe, Knopf standard) {
+    QMessageBox box(eltern);
+    box.setWindowTitle(titel);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    switch (symbol) {
+    case Symbol::Keins: box.setIcon(QMessageBox::NoIcon); break;
+    case Symbol::Information: box.setIcon(QMessageBox::Information); break;
+    case Symbol::Frage: box.setIcon(QMessageBox::Question); break;
+    case Symbol::Warnung: box.setIcon(QMessageBox::Warning); break;
+    case Symbol::Fehler: box.setIcon(QMessageBox::Critical); break;
+    }
+    const struct {
+        Knopf knopf;
+        QMessageBox::StandardButton qt;
+    } zuordnung[] = {{KnopfJa, QMessageBox::Yes},
+                     {KnopfNein, QMessageBox::No},
+                     {KnopfOk, QMessageBox::Ok},
+                     {KnopfAbbrechen, QMessageBox::Cancel}};
+    QMessageBox::StandardButtons knopfe;
+    for (const auto& z : zuordnung)
+        if (knoepfe & z.knopf) knopfe |= z.qt;
+    if (!knopfe) knopfe = QMessageBox::Ok;
+    box.setStandardButtons(knopfe);
+    for (const auto& z : zuordnung)
+        if (z.knopf == standard) box.setDefaultButton(z.qt);
+    const int antwort = box.exec();
+    for (const auto& z : zuordnung)
+        if (antwort == z.qt) return z.knopf;
+    // Closed by Escape or the title bar.
+    if (knoepfe & KnopfAbbrechen) return KnopfAbbrechen;
+    if (knoepfe & KnopfNein) return KnopfNein;
+    return KnopfOk;
+}
+
+void QtPlattform::Ausnahme(QWidget* eltern, const QString& text) {
+    QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), text, QMessageBox::Ok, eltern);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+QString QtPlattform::DateiOeffnen(QWidget* eltern, const DateiDialog& dialog) {
+    QFileDialog fd(eltern, dialog.titel, dialog.verzeichnis, QtFilter(dialog.filter));
+    fd.setAcceptMode(QFileDialog::AcceptOpen);
+    fd.setFileMode(QFileDialog::ExistingFile);
+    if (!dialog.dateiname.isEmpty()) fd.selectFile(dialog.dateiname);
+    if (fd.exec() != QDialog::Accepted || fd.selectedFiles().isEmpty()) return {};
+    return fd.selectedFiles().constFirst();
+}
+
+QString QtPlattform::DateiSpeichern(QWidget* eltern, const DateiDialog& dialog) {
+    QFileDialog fd(eltern, dialog.titel, dialog.verzeichnis, QtFilter(dialog.filter));
+    fd.setAcceptMode(QFileDialog::AcceptSave);
+    fd.setFileMode(QFileDialog::AnyFile);
+    if (!dialog.standardEndung.isEmpty()) fd.setDefaultSuffix(dialog.standardEndung);
+    if (!dialog.ueberschreibenFragen) fd.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!dialog.dateiname.isEmpty()) fd.selectFile(dialog.dateiname);
+    if (fd.exec() != QDialog::Accepted || fd.selectedFiles().isEmpty()) return {};
+    return fd.selectedFiles().constFirst();
+}
+
+bool QtPlattform::DruckDialog(QWidget* eltern, QPrinter& drucker) {
+    QPrintDialog dialog(&drucker, eltern);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+std::optional<QColor> QtPlattform::FarbeWaehlen(QWidget* eltern, const QColor& anfang) {
+    QColorDialog dialog(anfang, eltern);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.selectedColor();
+}
+
+void QtPlattform::Spielen(Klang) { QApplication::beep(); }
+
+void QtPlattform::WavSpielen(const QString&) { QApplication::beep(); }
+
+void QtPlattform::Hilfe(QWidget* eltern, int thema) {
+    if (m_hilfe) m_hilfe(eltern, thema);
+}
+
+void QtPlattform::WarteCursor(bool an) {
+    if (an)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+}  // namespace tarvik

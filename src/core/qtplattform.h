@@ -1,0 +1,32 @@
+#pragma once
+
+#include "plattform.h"
+
+#include <functional>
+
+namespace tarvik {
+
+// The real desktop: Qt's message boxes and standard dialogs (in German once the
+// translations are loaded), sounds and the help window.
+class QtPlattform : public Plattform {
+public:
+    Knopf Frage(QWidget* eltern, const QString& text, const QString& titel, Symbol symbol, Knoepfe knoepfe,
+                Knopf standard) override;
+    void Ausnahme(QWidget* eltern, const QString& text) override;
+    QString DateiOeffnen(QWidget* eltern, const DateiDialog& dialog) override;
+    QString DateiSpeichern(QWidget* eltern, const DateiDialog& dialog) override;
+    bool DruckDialog(QWidget* eltern, QPrinter& drucker) override;
+    std::optional<QColor> FarbeWaehlen(QWidget* eltern, const QColor& anfang) override;
+    void Spielen(Klang klang) override;
+    void WavSpielen(const QString& pfad) override;
+    void Hilfe(QWidget* eltern, int thema) override;
+    void WarteCursor(bool an) override;
+
+    // The help window is part of the program's windows; start-up hands it in.
+    void SetzeHilfeAnzeige(std::function<void(QWidget*, int)> anzeige) { m_hilfe = std::move(anzeige); }
+
+private:
+    std::function<void(QWidget*, int)> m_hilfe;
+};
+
+}  // namespace tarvik

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Builds Tarvik and runs every test headless: a normal build, then an AddressSanitizer +
+# UndefinedBehaviorSanitizer build, the machine tests under ThreadSanitizer and a short run of
+# every fuzz target. Any failure ends the script with a non-zero exit code.
+#   TARVIK_STUFEN="normal asan tsan fuzz"   selects the stages (default: all)
+#   TARVIK_FUZZ_SEKUNDEN=10                 seconds per fuzz target
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/setup.sh
+
+stufen=${TARVIK_STUFEN:-normal asan tsan fuzz}
+jobs=$(nproc)
+export QT_QPA_PLATFORM=offscreen
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/scripts/tsan.supp"
+
+konfiguriere() { # ordner, weitere cmake-Argumente
+  local ordner=$1; shift
+  if [ ! -f "$ordner/build.ninja" ]; then
+    cmake -S . -B "$ordner" -G Ninja "$@" >/dev/null
+  fi
+}
+
+for stufe in $stufen; do
+  case $stufe in
+    normal)
+      echo "== Tests (normaler Build)"
+      konfiguriere build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+      cmake --build build -j "$jobs"
+      ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600
+      ;;
+    asan)
+      echo "== Tests (AddressSanitizer + UndefinedBehaviorSanitizer)"
+      konfiguriere build-asan -DCMAKE_BUILD_TYPE=Debug -DTARVIK_SANITIZE=ON -DTARVIK_BENCH=OFF
+      cmake --build build-asan -j "$jobs"
+      ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 900
+      ;;
+    tsan)
+      if grep -q 'LABELS.*maschinen' build/CTestTestfile.cmake build/tests/*/CTestTestfile.cmake 2>/dev/null; then
+        echo "== Maschinentests (ThreadSanitizer)"
+        konfiguriere build-tsan -DCMAKE_BUILD_TYPE=Debug -DTARVIK_TSAN=ON -DTARVIK_BENCH=OFF
+        cmake --build build-tsan -j "$jobs"
+        ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L maschinen --timeout 900
+      fi
+      ;;
+    fuzz)
+      echo "== Fuzzing (${TARVIK_FUZZ_SEKUNDEN:-10} s je Ziel)"
+      konfiguriere build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVIK_FUZZ=ON -DTARVIK_BENCH=OFF \
+        -DCMAKE_CXX_COMPILER=clang++
+      cmake --build build-fuzz -j "$jobs"
+      scripts/fuzz.sh "${TARVIK_FUZZ_SEKUNDEN:-10}"
+      ;;
+    *) echo "unbekannte Stufe: $stufe" >&2; exit 1 ;;
+  esac
+done

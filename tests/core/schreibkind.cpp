@@ -1,0 +1,29 @@
+// Writes two different finals to one file in turn, as fast as it can, until it is killed.
+
+#include "core/finaldatei.h"
+#include "core/finaldaten.h"
+#include "core/konfiguration.h"
+#include "core/text1252.h"
+
+#include <cstdio>
+
+using namespace tarvik;
+
+int main(int argc, char** argv) {
+    if (argc != 2) return 1;
+    Zustand a, b;
+    KonfigVorgaben(a);
+    KonfigVorgaben(b);
+    NeueFinaldaten(a, QDate(2026, 1, 1));
+    NeueFinaldaten(b, QDate(2026, 1, 2));
+    for (int i = 0; i < 20; ++i) {
+        TextSchreiben(a.WettkampfDaten.Teilnehmer[i].Name, QStringLiteral("A"));
+        TextSchreiben(b.WettkampfDaten.Teilnehmer[i].Name, QStringLiteral("B"));
+        for (auto& s : b.WettkampfDaten.Teilnehmer[i].Schuss) s.Ringe = 1090;
+    }
+    const QString pfad = QString::fromLocal8Bit(argv[1]);
+    std::puts("bereit");
+    std::fflush(stdout);
+    for (unsigned n = 0;; ++n)
+        if (!FinaldateiSchreiben(n % 2 ? b : a, pfad)) return 2;
+}
