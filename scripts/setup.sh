@@ -2,7 +2,7 @@
 # Installs the Debian packages Tarvik needs to build, test and run, if any are missing.
 set -euo pipefail
 pakete=(
-  cmake ninja-build g++ clang libclang-rt-14-dev
+  cmake ninja-build g++ clang libclang-rt-14-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-multimedia-dev
   qt6-translations-l10n libgl-dev fonts-liberation2
   gstreamer1.0-plugins-base
