@@ -18,9 +18,7 @@ export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/s
 
 konfiguriere() { # ordner, weitere cmake-Argumente
   local ordner=$1; shift
-  if [ ! -f "$ordner/build.ninja" ]; then
-    cmake -S . -B "$ordner" -G Ninja "$@" >/dev/null
-  fi
+  cmake -S . -B "$ordner" -G Ninja "$@" >/dev/null
 }
 
 for stufe in $stufen; do

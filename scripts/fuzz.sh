@@ -15,7 +15,7 @@ for ziel in "${ziele[@]}"; do
   saat=()
   [ -d "fuzz/korpus/$name" ] && saat=("fuzz/korpus/$name")
   echo "-- $ziel ($sekunden s)"
-  "build-fuzz/fuzz/$ziel" -max_total_time="$sekunden" -timeout=5 -rss_limit_mb=2048 \
+  "build-fuzz/fuzz/$ziel" -max_total_time="$sekunden" -timeout=5 -rss_limit_mb=2048 -artifact_prefix=build-fuzz/ \
     -print_final_stats=0 "$arbeit" "${saat[@]}" 2>"build-fuzz/$ziel.log" \
     || { tail -n 60 "build-fuzz/$ziel.log"; echo "Fuzzing von $ziel fand einen Fehler" >&2; exit 1; }
   grep -E '^#[0-9]+.*DONE' "build-fuzz/$ziel.log" | tail -n 1 || true

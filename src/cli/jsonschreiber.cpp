@@ -7,11 +7,13 @@ void JsonSchreiber::Eintrag(const char* schluessel) {
         if (!m_ersterEintrag.last()) m_text += ',';
         m_ersterEintrag.last() = false;
         m_text += '\n';
-        m_text += QByteArray(2 * m_ersterEintrag.size(), ' ');
+        m_text.append(2 * m_ersterEintrag.size(), ' ');
     }
     if (schluessel) {
-        m_text += Maskiert(QString::fromUtf8(schluessel));
-        m_text += ": ";
+        // Keys are the record's field names: plain ASCII.
+        m_text += '"';
+        m_text += schluessel;
+        m_text += "\": ";
     }
 }
 
@@ -24,7 +26,7 @@ JsonSchreiber& JsonSchreiber::ObjektAnfang(const char* schluessel) {
 
 JsonSchreiber& JsonSchreiber::ObjektEnde() {
     const bool leer = m_ersterEintrag.takeLast();
-    if (!leer) m_text += '\n' + QByteArray(2 * m_ersterEintrag.size(), ' ');
+    if (!leer) m_text.append('\n').append(2 * m_ersterEintrag.size(), ' ');
     m_text += '}';
     return *this;
 }
@@ -38,7 +40,7 @@ JsonSchreiber& JsonSchreiber::ListeAnfang(const char* schluessel) {
 
 JsonSchreiber& JsonSchreiber::ListeEnde() {
     const bool leer = m_ersterEintrag.takeLast();
-    if (!leer) m_text += '\n' + QByteArray(2 * m_ersterEintrag.size(), ' ');
+    if (!leer) m_text.append('\n').append(2 * m_ersterEintrag.size(), ' ');
     m_text += ']';
     return *this;
 }
@@ -68,7 +70,9 @@ JsonSchreiber& JsonSchreiber::Wahr(const char* schluessel, bool wert) {
 }
 
 QByteArray JsonSchreiber::Maskiert(const QString& text) {
-    QByteArray aus = "\"";
+    QByteArray aus;
+    aus.reserve(text.size() + 2);
+    aus += '"';
     for (const QChar c : text) {
         const char16_t u = c.unicode();
         switch (u) {
@@ -80,6 +84,8 @@ QByteArray JsonSchreiber::Maskiert(const QString& text) {
         default:
             if (u < 0x20 || (u >= 0x7F && u <= 0x9F))
                 aus += QByteArray("\\u") + QByteArray::number(u, 16).rightJustified(4, '0');
+            else if (u < 0x80)
+                aus += char(u);
             else
                 aus += QString(c).toUtf8();
         }

@@ -5,6 +5,7 @@
 #include "text1252.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cstring>
 
 namespace tarvik {
@@ -16,9 +17,13 @@ bool FinaldateiSchreiben(Zustand& z, const QString& pfad) {
 
 bool FinaldateiLesen(Zustand& z, const QString& pfad) {
     QByteArray roh;
-    if (!DateiAnfangLesen(pfad, sizeof(TWettkampfDaten), roh)) return false;
+    return DateiAnfangLesen(pfad, sizeof(TWettkampfDaten), roh) && FinaleAusBytes(z, roh);
+}
+
+bool FinaleAusBytes(Zustand& z, const QByteArray& roh) {
     if (!KennungPasst(roh, FinalKennung)) return false;
-    std::memcpy(&z.WettkampfDaten, roh.constData(), static_cast<std::size_t>(roh.size()));
+    const auto n = std::min<std::size_t>(static_cast<std::size_t>(roh.size()), sizeof z.WettkampfDaten);
+    std::memcpy(&z.WettkampfDaten, roh.constData(), n);
     TeilnehmerNachzaehlen(z);
     return true;
 }
@@ -43,12 +48,18 @@ bool TeilnehmerImportieren(Zustand& z, Plattform& plattform, QWidget* eltern, co
         if (!ersetzen) slot = z.TeilnehmerAnzahl;
     }
 
-    // An import file is small; more than 20 records after the magic are never used.
-    constexpr qsizetype kSatz = 42;
+    // An import file is small; records after the 20th usable one are never read, and
+    // a file of many empty names is cut off at a few thousand records.
     QByteArray roh;
-    if (!DateiAnfangLesen(pfad, 20 + 4096 * kSatz, roh)) return false;
-    if (!KennungPasst(roh, ImportKennung)) return false;
+    if (!DateiAnfangLesen(pfad, 20 + 4096 * 42, roh)) return false;
+    return TeilnehmerAusBytes(z, roh, slot, ersetzen);
+}
 
+bool TeilnehmerAusBytes(Zustand& z, const QByteArray& roh, int slot, bool ersetzen) {
+    constexpr qsizetype kSatz = 42;
+    if (!KennungPasst(roh, ImportKennung)) return false;
+    if (ersetzen) slot = 0;
+    slot = std::clamp(slot, 0, MaxTeilnehmer);
     auto& d = z.WettkampfDaten;
     if (ersetzen) {
         std::memset(d.Teilnehmer, 0, sizeof d.Teilnehmer);

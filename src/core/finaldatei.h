@@ -22,4 +22,9 @@ bool FinaldateiLesen(Zustand& z, const QString& pfad);
 // append. True also when the operator cancels; false when the file cannot be read.
 bool TeilnehmerImportieren(Zustand& z, Plattform& plattform, QWidget* eltern, const QString& pfad);
 
+// The same on bytes already read (also what the fuzz targets feed).
+bool FinaleAusBytes(Zustand& z, const QByteArray& roh);
+// Fills slots from the bytes of an import file, from slot start on (after the questions).
+bool TeilnehmerAusBytes(Zustand& z, const QByteArray& roh, int start, bool ersetzen);
+
 }  // namespace tarvik

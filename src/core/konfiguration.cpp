@@ -3,6 +3,7 @@
 #include "dateihilfen.h"
 #include "text1252.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace tarvik {
@@ -46,11 +47,14 @@ void KonfigVorgaben(Zustand& z) { KonfigVorgaben(z.Konfiguration); }
 
 bool KonfigLesen(Zustand& z, const QString& pfad) {
     QByteArray roh;
-    if (!DateiAnfangLesen(pfad, sizeof(TKonfiguration), roh)) return false;
+    return DateiAnfangLesen(pfad, sizeof(TKonfiguration), roh) && KonfigAusBytes(z, roh);
+}
+
+bool KonfigAusBytes(Zustand& z, const QByteArray& roh) {
     if (!KennungPasst(roh, KonfigKennung)) return false;
     // A short file fills the first bytes; the rest of the record comes out zero.
     TKonfiguration neu{};
-    std::memcpy(&neu, roh.constData(), static_cast<std::size_t>(roh.size()));
+    std::memcpy(&neu, roh.constData(), std::min<std::size_t>(static_cast<std::size_t>(roh.size()), sizeof neu));
     if (neu.FarbenGesetzt <= 0) {
         neu.Hintergrundfarbe = kDunkelgruen;
         neu.Schriftfarbe = kGelb;

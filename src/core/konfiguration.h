@@ -12,6 +12,8 @@ inline constexpr char KonfigKennung[] = "Tarvik_cnfdat_V0301";
 // Reads the configuration file; false (settings unchanged) when it cannot be opened or
 // does not start with the magic.
 bool KonfigLesen(Zustand& z, const QString& pfad);
+// The same on bytes already read.
+bool KonfigAusBytes(Zustand& z, const QByteArray& roh);
 // Writes the 800 bytes; false when the file cannot be written.
 bool KonfigSchreiben(const Zustand& z, const QString& pfad);
 // All settings to their defaults.
