@@ -21,26 +21,50 @@ konfiguriere() { # ordner, weitere cmake-Argumente
   cmake -S . -B "$ordner" -G Ninja "$@" >/dev/null
 }
 
+bestanden=0
+fehlgeschlagen=0
+# Runs ctest and adds its counts to the summary at the end.
+teste() {
+  local log
+  log=$(mktemp)
+  local rc=0
+  ctest "$@" 2>&1 | tee "$log" || rc=$?
+  local zeile
+  zeile=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -n 1)
+  if [ -n "$zeile" ]; then
+    local fehl gesamt
+    fehl=$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\1/' <<<"$zeile")
+    gesamt=$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\2/' <<<"$zeile")
+    bestanden=$((bestanden + gesamt - fehl))
+    fehlgeschlagen=$((fehlgeschlagen + fehl))
+  fi
+  rm -f "$log"
+  if [ "$rc" -ne 0 ]; then
+    echo "tests: $bestanden passed, $((fehlgeschlagen > 0 ? fehlgeschlagen : 1)) failed"
+    exit 1
+  fi
+}
+
 for stufe in $stufen; do
   case $stufe in
     normal)
       echo "== Tests (normaler Build)"
       konfiguriere build -DCMAKE_BUILD_TYPE=RelWithDebInfo
       cmake --build build -j "$jobs"
-      ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600
+      teste --test-dir build --output-on-failure -j "$jobs" --timeout 600
       ;;
     asan)
       echo "== Tests (AddressSanitizer + UndefinedBehaviorSanitizer)"
       konfiguriere build-asan -DCMAKE_BUILD_TYPE=Debug -DTARVIK_SANITIZE=ON -DTARVIK_BENCH=OFF
       cmake --build build-asan -j "$jobs"
-      ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 900
+      teste --test-dir build-asan --output-on-failure -j "$jobs" --timeout 900
       ;;
     tsan)
       if grep -q 'LABELS.*maschinen' build/CTestTestfile.cmake build/tests/*/CTestTestfile.cmake 2>/dev/null; then
         echo "== Maschinentests (ThreadSanitizer)"
         konfiguriere build-tsan -DCMAKE_BUILD_TYPE=Debug -DTARVIK_TSAN=ON -DTARVIK_BENCH=OFF
         cmake --build build-tsan -j "$jobs"
-        ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L maschinen --timeout 900
+        teste --test-dir build-tsan --output-on-failure -j "$jobs" -L maschinen --timeout 900
       fi
       ;;
     fuzz)
@@ -53,3 +77,5 @@ for stufe in $stufen; do
     *) echo "unbekannte Stufe: $stufe" >&2; exit 1 ;;
   esac
 done
+
+echo "tests: $bestanden passed, $fehlgeschlagen failed"
