@@ -164,6 +164,7 @@ void TFormErgebnisse::GitterAufbauen() {
 
     m_gitter->setModel(m_modell);
     auto* auswahl = new GitterAuswahl(m_modell, m_gitter);
+    m_auswahl = auswahl;
     auswahl->vorWechsel = [this](const QModelIndex&) { return Zurueckschreiben(); };
     auswahl->nachWechsel = [this](const QModelIndex& neu) {
         if (!m_gefuellt || !neu.isValid()) return;
@@ -281,6 +282,10 @@ bool TFormErgebnisse::Zurueckschreiben() {
     const auto fehler = tarvik::Zurueckschreiben(
         m_z, [this](int zeile, int spalte) { return Zelle(zeile, spalte); });
     if (!fehler) return true;
+    // Typed text is always in the current cell; a value from the file that cannot be read
+    // back is shown to the operator by moving there.
+    const QModelIndex zelle = m_modell->index(fehler->zeile - 1, fehler->spalte);
+    if (zelle != m_gitter->currentIndex()) m_auswahl->OhnePruefungSetzen(zelle);
     m_p.Ausnahme(this, UmwandlungsMeldung(fehler->text));
     return false;
 }

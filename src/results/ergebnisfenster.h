@@ -25,6 +25,7 @@ class QTableView;
 namespace tarvik {
 
 class ErgebnisGitter;
+class GitterAuswahl;
 
 class TFormErgebnisse : public QDialog {
     Q_OBJECT
@@ -93,6 +94,7 @@ private:
     Plattform& m_p;
 
     ErgebnisGitter* m_gitter = nullptr;
+    GitterAuswahl* m_auswahl = nullptr;
     QStandardItemModel* m_modell = nullptr;
     QStatusBar* m_statusleiste = nullptr;
     QLabel* m_panel[4] = {};

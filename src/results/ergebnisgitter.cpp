@@ -58,6 +58,12 @@ void GitterAuswahl::setCurrentIndex(const QModelIndex& index,
     if (wechsel && nachWechsel) nachWechsel(index);
 }
 
+void GitterAuswahl::OhnePruefungSetzen(const QModelIndex& index) {
+    const bool wechsel = index != currentIndex();
+    QItemSelectionModel::setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    if (wechsel && nachWechsel) nachWechsel(index);
+}
+
 ErgebnisGitter::ErgebnisGitter(QWidget* eltern) : QTableView(eltern) {}
 
 void ErgebnisGitter::FesteSpaltenEinrichten(int anzahl, int schritt) {

@@ -45,6 +45,8 @@ public:
 
     void setCurrentIndex(const QModelIndex& index,
                          QItemSelectionModel::SelectionFlags command) override;
+    // Moves the cursor without asking first.
+    void OhnePruefungSetzen(const QModelIndex& index);
 };
 
 class ErgebnisGitter : public QTableView {

@@ -116,6 +116,7 @@ private Q_SLOTS:
     void loeschen_data();
     void loeschen();
     void ungueltigeZahlHaeltCursorUndFenster();
+    void unlesbarerWertAusDerDatei();
     void statusleisteFolgtCursor();
     void sortieren_data();
     void sortieren();
@@ -176,6 +177,15 @@ void TestErgebnisfenster::aufbau() {
         QCOMPARE(g->columnViewportPosition(g->columnAt(296)), 296);
     }
     QVERIFY(g->horizontalScrollBar()->value() > 0);
+    // At the smallest height the rows scroll, the fixed columns with them.
+    f.resize(615, 300);
+    QApplication::processEvents();
+    f.CursorSetzen(20, 3);
+    QVERIFY(g->verticalScrollBar()->value() > 0);
+    QCOMPARE(fest->verticalScrollBar()->value(), g->verticalScrollBar()->value());
+    QCOMPARE(fest->rowViewportPosition(19), g->rowViewportPosition(19));
+    QCOMPARE(fest->height(), g->viewport()->height() + g->horizontalHeader()->height());
+    f.resize(800, 605);
 
     // The panels keep their widths and the longest texts of panels 1 to 3 fit into them.
     const QList<int> panelBreiten{180, 130, 150, 150};
@@ -440,6 +450,27 @@ void TestErgebnisfenster::ungueltigeZahlHaeltCursorUndFenster() {
     QVERIFY(!f.isVisible());
     QVERIFY(QFile::exists(u.z.ArbeitsdateiPfad));
     QVERIFY(QFile::exists(u.z.KonfigdateiPfad));
+}
+
+void TestErgebnisfenster::unlesbarerWertAusDerDatei() {
+    Umgebung u;
+    // A ring value whose one-decimal text no longer fits into hundredths.
+    u.z.WettkampfDaten.Teilnehmer[2].Schuss[12].Ringe = 2147483600;
+    TFormErgebnisse& f = u.oeffnen();
+    QCOMPARE(f.Zelle(3, 15), "21474836.0");
+    Taste(Qt::Key_F4);
+    QVERIFY(f.isVisible());
+    QCOMPARE(u.p.ausnahmen,
+             QStringList{QStringLiteral("'21474836.0' ist kein gültiger Gleitkommawert")});
+    // The cursor shows the operator which cell it is; emptied, the window closes.
+    QCOMPARE(f.CursorZeile(), 3);
+    QCOMPARE(f.CursorSpalte(), 15);
+    QCOMPARE(u.z.AktTeilnehmer, 2);
+    Taste(Qt::Key_Backspace);
+    QCOMPARE(EditorText(), "");
+    Taste(Qt::Key_F4);
+    QVERIFY(!f.isVisible());
+    QCOMPARE(u.z.WettkampfDaten.Teilnehmer[2].Schuss[12].Ringe, 0);
 }
 
 void TestErgebnisfenster::statusleisteFolgtCursor() {
