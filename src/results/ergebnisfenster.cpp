@@ -1,0 +1,425 @@
+#include "ergebnisfenster.h"
+
+#include "ergebnisgitter.h"
+#include "ergebnisraster.h"
+
+#include "core/finaldatei.h"
+#include "core/konfiguration.h"
+#include "core/oberflaeche.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPrinter>
+#include <QStandardItemModel>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace tarvik {
+
+namespace {
+
+constexpr int PanelBreiten[4] = {180, 130, 150, 150};
+constexpr int HilfeThema = 21;
+
+} // namespace
+
+TFormErgebnisse::TFormErgebnisse(Zustand& z, Plattform& p, QWidget* eltern)
+    : QDialog(eltern), m_z(z), m_p(p) {
+    setObjectName(QStringLiteral("FormErgebnisse"));
+    setWindowTitle(QStringLiteral("Final-Ergebnisse"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setMinimumSize(615, 300);
+    setMaximumSize(1200, 605);
+    resize(800, 605);
+    // The face of the window's menu and status bar; the grid has its own.
+    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    MenueAufbauen();
+    GitterAufbauen();
+    layout->addWidget(m_gitter, 1);
+
+    m_statusleiste = new QStatusBar(this);
+    for (int i = 0; i < 4; ++i) {
+        m_panel[i] = new QLabel(m_statusleiste);
+        m_panel[i]->setObjectName(QStringLiteral("Panel%1").arg(i));
+        m_panel[i]->setTextFormat(Qt::PlainText);
+        m_panel[i]->setAlignment(Qt::AlignCenter);
+        m_panel[i]->setFixedWidth(PanelBreiten[i]);
+        m_panel[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        m_statusleiste->addWidget(m_panel[i]);
+    }
+    layout->addWidget(m_statusleiste);
+    BefehleFreigeben();
+}
+
+TFormErgebnisse::~TFormErgebnisse() = default;
+
+QAction* TFormErgebnisse::Befehl(const QString& text, const QString& hinweis,
+                                 const QKeySequence& taste, const char* name) {
+    auto* befehl = new QAction(text, this);
+    befehl->setObjectName(QLatin1String(name));
+    if (!hinweis.isEmpty()) {
+        befehl->setStatusTip(hinweis);
+        befehl->setToolTip(hinweis);
+    }
+    if (!taste.isEmpty()) befehl->setShortcut(taste);
+    befehl->setShortcutContext(Qt::WindowShortcut);
+    addAction(befehl);
+    return befehl;
+}
+
+void TFormErgebnisse::MenueAufbauen() {
+    auto* leiste = new QMenuBar(this);
+    leiste->setObjectName(QStringLiteral("MainMenu1"));
+    layout()->setMenuBar(leiste);
+
+    m_ende = Befehl(QStringLiteral("&Ende F4"), QStringLiteral("Ende"), QKeySequence(Qt::Key_F4),
+                    "Ende1");
+    m_scheibe = Befehl(QStringLiteral("&Scheibe F5"),
+                       QStringLiteral("Ergebnis-Übernahme von Ringlesemaschine"),
+                       QKeySequence(Qt::Key_F5), "Scheibe1");
+    m_timerSchusszeit =
+        Befehl(QStringLiteral("&Timer Schusszeit F6"), QStringLiteral("Anzeige und Start Timer"),
+               QKeySequence(Qt::Key_F6), "TimerSchusszeit1");
+    m_drucken = Befehl(QStringLiteral("&Drucken F8"), QStringLiteral("Ausdruck unsortiert"),
+                       QKeySequence(Qt::Key_F8), "Drucken1");
+    m_sortierung[0] = Befehl(QStringLiteral("nach Summe Finalergebnis+&Vorergebnis"), {},
+                             QKeySequence(Qt::Key_F9), "NachSumme1");
+    m_sortierung[1] = Befehl(QStringLiteral("nach &Finalergebnis"), {},
+                             QKeySequence(Qt::CTRL | Qt::Key_F9), "NachFinalergebnis1");
+    m_sortierung[2] = Befehl(QStringLiteral("nach &Differenz zu Schnitt Vorergebnis"), {},
+                             QKeySequence(Qt::SHIFT | Qt::Key_F9), "NachDifferenz1");
+    m_timerVorbereitung = Befehl(QStringLiteral("Timer Vorbereitungszeit F10"), {},
+                                 QKeySequence(Qt::Key_F10), "TimerVorbereitungszeit1");
+    m_loeschen =
+        Befehl(QStringLiteral("Finalergebnisse löschen"), {}, {}, "Finalergebnisseloeschen1");
+    m_hilfe = Befehl(QStringLiteral("Hilfe F1"), {}, QKeySequence(Qt::Key_F1), "Hilfe1");
+
+    leiste->addAction(m_ende);
+    leiste->addAction(m_scheibe);
+    leiste->addAction(m_timerSchusszeit);
+    leiste->addAction(m_drucken);
+    m_sortieren = leiste->addMenu(QStringLiteral("S&ortieren F9"));
+    m_sortieren->setObjectName(QStringLiteral("Sortieren1"));
+    m_sortieren->menuAction()->setStatusTip(QStringLiteral("Ergebnisse sortieren und anzeigen"));
+    m_sortieren->menuAction()->setToolTip(QStringLiteral("Ergebnisse sortieren und anzeigen"));
+    for (QAction* befehl : m_sortierung)
+        m_sortieren->addAction(befehl);
+    leiste->addAction(m_timerVorbereitung);
+    leiste->addAction(m_loeschen);
+    leiste->addAction(m_hilfe);
+
+    connect(m_ende, &QAction::triggered, this, &TFormErgebnisse::EndeClick);
+    connect(m_scheibe, &QAction::triggered, this, &TFormErgebnisse::ScheibeClick);
+    connect(m_timerSchusszeit, &QAction::triggered, this, &TFormErgebnisse::TimerSchusszeitClick);
+    connect(m_drucken, &QAction::triggered, this, &TFormErgebnisse::DruckenClick);
+    for (int i = 0; i < 3; ++i)
+        connect(m_sortierung[i], &QAction::triggered, this, [this, i] { SortierenClick(i); });
+    connect(m_timerVorbereitung, &QAction::triggered, this,
+            &TFormErgebnisse::TimerVorbereitungClick);
+    connect(m_loeschen, &QAction::triggered, this, &TFormErgebnisse::FinalergebnisseLoeschenClick);
+    connect(m_hilfe, &QAction::triggered, this, &TFormErgebnisse::HilfeClick);
+}
+
+void TFormErgebnisse::GitterAufbauen() {
+    m_modell = new QStandardItemModel(MaxTeilnehmer, RasterSpalten, this);
+    const QBrush fest = palette().brush(QPalette::Button);
+    for (int spalte = 0; spalte < RasterSpalten; ++spalte) {
+        auto* kopf = new QStandardItem(KopfText(spalte));
+        kopf->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        m_modell->setHorizontalHeaderItem(spalte, kopf);
+        for (int zeile = 0; zeile < MaxTeilnehmer; ++zeile) {
+            auto* zelle = new QStandardItem;
+            zelle->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            if (spalte < FesteSpalten) {
+                zelle->setFlags(Qt::NoItemFlags);
+                zelle->setBackground(fest);
+            } else {
+                zelle->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
+            }
+            m_modell->setItem(zeile, spalte, zelle);
+        }
+    }
+
+    m_gitter = new ErgebnisGitter(this);
+    m_gitter->setObjectName(QStringLiteral("StringGrid1"));
+    QFont schrift(QStringLiteral("MS Sans Serif"));
+    schrift.setBold(true);
+    schrift.setPixelSize(16);
+    m_gitter->setFont(schrift);
+    QPalette farben = m_gitter->palette();
+    farben.setColor(QPalette::Base, farben.color(QPalette::ToolTipBase));
+    farben.setColor(QPalette::Text, farben.color(QPalette::ToolTipText));
+    m_gitter->setPalette(farben);
+
+    m_gitter->setModel(m_modell);
+    auto* auswahl = new GitterAuswahl(m_modell, m_gitter);
+    m_auswahl = auswahl;
+    auswahl->vorWechsel = [this](const QModelIndex&) { return Zurueckschreiben(); };
+    auswahl->nachWechsel = [this](const QModelIndex& neu) {
+        if (!m_gefuellt || !neu.isValid()) return;
+        m_z.AktTeilnehmer = neu.row();
+        StatusleisteFuellen();
+    };
+    m_gitter->setSelectionModel(auswahl);
+    m_gitter->setItemDelegate(new SchussDelegate(m_gitter));
+
+    m_gitter->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    m_gitter->setSelectionBehavior(QAbstractItemView::SelectItems);
+    m_gitter->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                              QAbstractItemView::EditKeyPressed |
+                              QAbstractItemView::SelectedClicked);
+    m_gitter->setTabKeyNavigation(true);
+    m_gitter->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_gitter->setWordWrap(false);
+    m_gitter->setCornerButtonEnabled(false);
+    m_gitter->verticalHeader()->hide();
+    m_gitter->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_gitter->verticalHeader()->setDefaultSectionSize(RasterZeilenHoehe);
+    m_gitter->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_gitter->horizontalHeader()->setSectionsMovable(false);
+    m_gitter->horizontalHeader()->setHighlightSections(false);
+    m_gitter->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_gitter->horizontalHeader()->setFixedHeight(RasterZeilenHoehe);
+    for (int spalte = 0; spalte < FesteSpalten; ++spalte)
+        m_gitter->setColumnWidth(spalte, FesteSpaltenBreiten[spalte]);
+    for (int spalte = FesteSpalten; spalte < RasterSpalten; ++spalte)
+        m_gitter->setColumnWidth(spalte, SchussSpaltenBreite);
+    m_gitter->FesteSpaltenEinrichten(FesteSpalten, SchussSpaltenBreite);
+    m_gitter->FesteSpaltenAnsicht()->horizontalHeader()->setFixedHeight(RasterZeilenHoehe);
+
+    // The cursor starts on the first shot cell; nothing is written back before the first filling.
+    m_gitter->setCurrentIndex(m_modell->index(0, ErsteSchussSpalte));
+}
+
+void TFormErgebnisse::BefehleFreigeben() {
+    m_scheibe->setEnabled(static_cast<bool>(m_scheibeHandler));
+    m_timerSchusszeit->setEnabled(static_cast<bool>(m_timerSchusszeitHandler));
+    m_drucken->setEnabled(static_cast<bool>(m_druckHandler));
+    for (QAction* befehl : m_sortierung)
+        befehl->setEnabled(static_cast<bool>(m_sortiertHandler));
+    m_sortieren->menuAction()->setEnabled(static_cast<bool>(m_sortiertHandler));
+    m_timerVorbereitung->setEnabled(static_cast<bool>(m_timerVorbereitungHandler));
+}
+
+void TFormErgebnisse::setScheibeOeffnen(std::function<void()> handler) {
+    m_scheibeHandler = std::move(handler);
+    BefehleFreigeben();
+}
+
+void TFormErgebnisse::setTimerSchusszeitOeffnen(std::function<void()> handler) {
+    m_timerSchusszeitHandler = std::move(handler);
+    BefehleFreigeben();
+}
+
+void TFormErgebnisse::setUnsortiertDrucken(std::function<void(QPrinter&)> handler) {
+    m_druckHandler = std::move(handler);
+    BefehleFreigeben();
+}
+
+void TFormErgebnisse::setSortiertAnzeigen(std::function<void(int, int)> handler) {
+    m_sortiertHandler = std::move(handler);
+    BefehleFreigeben();
+}
+
+void TFormErgebnisse::setTimerVorbereitungOeffnen(std::function<void()> handler) {
+    m_timerVorbereitungHandler = std::move(handler);
+    BefehleFreigeben();
+}
+
+QTableView* TFormErgebnisse::Gitter() const {
+    return m_gitter;
+}
+
+QString TFormErgebnisse::Zelle(int zeile, int spalte) const {
+    if (zeile == 0) return m_modell->headerData(spalte, Qt::Horizontal).toString();
+    return m_modell->data(m_modell->index(zeile - 1, spalte)).toString();
+}
+
+int TFormErgebnisse::CursorZeile() const {
+    const QModelIndex aktuell = m_gitter->currentIndex();
+    return aktuell.isValid() ? aktuell.row() + 1 : 1;
+}
+
+int TFormErgebnisse::CursorSpalte() const {
+    const QModelIndex aktuell = m_gitter->currentIndex();
+    return aktuell.isValid() ? aktuell.column() : ErsteSchussSpalte;
+}
+
+QStringList TFormErgebnisse::StatusleistenTexte() const {
+    QStringList texte;
+    for (const QLabel* panel : m_panel)
+        texte << panel->text();
+    return texte;
+}
+
+void TFormErgebnisse::GitterFuellen() {
+    // An editor left open would put its old text over the new values when it closes.
+    m_gitter->EditorVerwerfen();
+    for (int spalte = 0; spalte < FesteSpalten; ++spalte)
+        m_gitter->setColumnWidth(spalte, FesteSpaltenBreiten[spalte]);
+    for (int spalte = FesteSpalten; spalte < RasterSpalten; ++spalte)
+        m_gitter->setColumnWidth(spalte, SchussSpaltenBreite);
+    for (int zeile = 1; zeile <= MaxTeilnehmer; ++zeile)
+        for (int spalte = 0; spalte < RasterSpalten; ++spalte)
+            m_modell->item(zeile - 1, spalte)->setText(ZellenText(m_z, zeile, spalte));
+    m_gefuellt = true;
+}
+
+bool TFormErgebnisse::Zurueckschreiben() {
+    if (!m_gefuellt) return true;
+    m_gitter->EditorUebernehmen();
+    const auto fehler = tarvik::Zurueckschreiben(
+        m_z, [this](int zeile, int spalte) { return Zelle(zeile, spalte); });
+    if (!fehler) return true;
+    // Typed text is always in the current cell; a value from the file that cannot be read
+    // back is shown to the operator by moving there.
+    const QModelIndex zelle = m_modell->index(fehler->zeile - 1, fehler->spalte);
+    if (zelle != m_gitter->currentIndex()) m_auswahl->OhnePruefungSetzen(zelle);
+    m_p.Ausnahme(this, UmwandlungsMeldung(fehler->text));
+    return false;
+}
+
+void TFormErgebnisse::StatusleisteFuellen() {
+    const QStringList texte = StatusTexte(m_z);
+    for (int i = 0; i < 4; ++i)
+        m_panel[i]->setText(texte.value(i));
+}
+
+void TFormErgebnisse::CursorSetzen(int zeile, int spalte) {
+    zeile = std::clamp(zeile, 1, MaxTeilnehmer);
+    spalte = std::clamp(spalte, ErsteSchussSpalte, RasterSpalten - 1);
+    m_gitter->setCurrentIndex(m_modell->index(zeile - 1, spalte));
+}
+
+void TFormErgebnisse::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Shown again after a called window: the cells still hold what the operator typed.
+    if (event->spontaneous() || m_ausgeblendet) return;
+    setWindowTitle(FensterTitel(m_z, QStringLiteral("Ergebnisse")));
+    GitterFuellen();
+    StatusleisteFuellen();
+    m_gitter->setFocus();
+}
+
+void TFormErgebnisse::keyPressEvent(QKeyEvent* event) {
+    // The window closes with F4 or its close box only: an Escape that ends editing a cell
+    // must not close it as well.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool TFormErgebnisse::event(QEvent* event) {
+    if (event->type() == QEvent::StatusTip) {
+        const QString hinweis = static_cast<QStatusTipEvent*>(event)->tip();
+        if (hinweis.isEmpty())
+            m_statusleiste->clearMessage();
+        else
+            m_statusleiste->showMessage(hinweis);
+        return true;
+    }
+    return QDialog::event(event);
+}
+
+void TFormErgebnisse::Ausblenden() {
+    if (m_z.Konfiguration.DialogAusblenden <= 0 || !isVisible()) return;
+    m_ausgeblendet = true;
+    // QDialog::setVisible(false) would end the exec() this window is shown with.
+    QWidget::setVisible(false);
+}
+
+void TFormErgebnisse::Einblenden() {
+    if (!m_ausgeblendet) return;
+    show();
+    m_ausgeblendet = false;
+}
+
+void TFormErgebnisse::EndeClick() {
+    close();
+}
+
+void TFormErgebnisse::done(int ergebnis) {
+    if (!Zurueckschreiben()) return;
+    m_gitter->EditorVerwerfen();
+    KonfigSchreiben(m_z, m_z.KonfigdateiPfad);
+    FinaldateiSchreiben(m_z, m_z.ArbeitsdateiPfad);
+    // Other windows may change the final before the next opening, which fills the grid anew.
+    m_gefuellt = false;
+    QDialog::done(ergebnis);
+}
+
+void TFormErgebnisse::ScheibeClick() {
+    if (!m_scheibeHandler) return;
+    m_p.WarteCursor(true);
+    const bool geschrieben = Zurueckschreiben();
+    // The target window runs with the normal cursor.
+    m_p.WarteCursor(false);
+    if (!geschrieben) return;
+    Ausblenden();
+    m_scheibeHandler();
+    Einblenden();
+    GitterFuellen();
+    CursorSetzen(std::clamp(m_z.AktTeilnehmer, 0, MaxTeilnehmer - 1) + 1,
+                 std::clamp(m_z.AktSchuss, 0, SchussAnzahl - 1) + ErsteSchussSpalte);
+    StatusleisteFuellen();
+    m_gitter->setFocus();
+}
+
+void TFormErgebnisse::TimerSchusszeitClick() {
+    if (!m_timerSchusszeitHandler) return;
+    Ausblenden();
+    m_timerSchusszeitHandler();
+    Einblenden();
+}
+
+void TFormErgebnisse::DruckenClick() {
+    if (!m_druckHandler) return;
+    if (!Zurueckschreiben()) return;
+    QPrinter drucker(QPrinter::HighResolution);
+    if (!m_p.DruckDialog(this, drucker)) return;
+    m_druckHandler(drucker);
+}
+
+void TFormErgebnisse::SortierenClick(int sortierung) {
+    if (!m_sortiertHandler) return;
+    if (!Zurueckschreiben()) return;
+    const int bisSchuss = BisSchuss(CursorSpalte());
+    Ausblenden();
+    m_sortiertHandler(std::clamp(sortierung, 0, 2), bisSchuss);
+    Einblenden();
+}
+
+void TFormErgebnisse::TimerVorbereitungClick() {
+    if (m_timerVorbereitungHandler) m_timerVorbereitungHandler();
+}
+
+void TFormErgebnisse::FinalergebnisseLoeschenClick() {
+    const Knopf antwort =
+        m_p.Frage(this, QStringLiteral("Sollen wirklich alle Finalergebnisse gelöscht werden?"),
+                  QStringLiteral("Abfrage"), Symbol::Frage, KnopfJa | KnopfNein, KnopfNein);
+    if (antwort != KnopfJa) return;
+    m_gitter->EditorVerwerfen();
+    AlleErgebnisseLoeschen(m_z);
+    for (int zeile = 0; zeile < MaxTeilnehmer; ++zeile)
+        for (int spalte = ErsteSchussSpalte; spalte < RasterSpalten; ++spalte)
+            m_modell->item(zeile, spalte)->setText(QString());
+}
+
+void TFormErgebnisse::HilfeClick() {
+    m_p.Hilfe(this, HilfeThema);
+}
+
+} // namespace tarvik

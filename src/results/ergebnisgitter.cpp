@@ -1,0 +1,243 @@
+#include "ergebnisgitter.h"
+
+#include "ergebnisraster.h"
+
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QTimer>
+#include <algorithm>
+
+namespace tarvik {
+
+bool TasteFiltern(QKeyEvent* event, const std::function<void(QKeyEvent*)>& weiter) {
+    switch (ZeichenFiltern(event->text())) {
+    case Zeichenfilter::Durchlassen:
+        return false;
+    case Zeichenfilter::Verwerfen:
+        event->accept();
+        return true;
+    case Zeichenfilter::AlsPunkt:
+        break;
+    }
+    if (event->text() == QLatin1String(".")) return false;
+    QKeyEvent punkt(event->type(), Qt::Key_Period, event->modifiers(), QStringLiteral("."),
+                    event->isAutoRepeat(), static_cast<quint16>(event->count()));
+    weiter(&punkt);
+    event->setAccepted(punkt.isAccepted());
+    return true;
+}
+
+void SchussEditor::keyPressEvent(QKeyEvent* event) {
+    if (!TasteFiltern(event, [this](QKeyEvent* e) { QLineEdit::keyPressEvent(e); }))
+        QLineEdit::keyPressEvent(event);
+}
+
+QWidget* SchussDelegate::createEditor(QWidget* eltern, const QStyleOptionViewItem&,
+                                      const QModelIndex&) const {
+    auto* editor = new SchussEditor(eltern);
+    editor->setFrame(false);
+    return editor;
+}
+
+void SchussDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    QStyledItemDelegate::setEditorData(editor, index);
+    // Typing replaces the value, as it does when typing starts on the cell.
+    if (auto* zeile = qobject_cast<QLineEdit*>(editor)) zeile->selectAll();
+}
+
+void GitterAuswahl::setCurrentIndex(const QModelIndex& index,
+                                    QItemSelectionModel::SelectionFlags command) {
+    const bool wechsel = index != currentIndex();
+    if (wechsel && vorWechsel && !vorWechsel(index)) {
+        abgelehnt = true;
+        return;
+    }
+    QItemSelectionModel::setCurrentIndex(index, command);
+    if (wechsel && nachWechsel) nachWechsel(index);
+}
+
+void GitterAuswahl::OhnePruefungSetzen(const QModelIndex& index) {
+    const bool wechsel = index != currentIndex();
+    QItemSelectionModel::setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    if (wechsel && nachWechsel) nachWechsel(index);
+}
+
+ErgebnisGitter::ErgebnisGitter(QWidget* eltern) : QTableView(eltern) {}
+
+void ErgebnisGitter::FesteSpaltenEinrichten(int anzahl, int schritt) {
+    m_festeAnzahl = anzahl;
+    m_schritt = std::max(schritt, 1);
+    horizontalScrollBar()->setSingleStep(m_schritt);
+    m_fest = new QTableView(this);
+    m_fest->setObjectName(QStringLiteral("FesteSpalten"));
+    m_fest->setModel(model());
+    m_fest->setFocusPolicy(Qt::NoFocus);
+    m_fest->setSelectionMode(QAbstractItemView::NoSelection);
+    m_fest->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_fest->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_fest->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_fest->setVerticalScrollMode(verticalScrollMode());
+    m_fest->setFrameStyle(QFrame::NoFrame);
+    m_fest->setCornerButtonEnabled(false);
+    m_fest->setWordWrap(wordWrap());
+    m_fest->verticalHeader()->hide();
+    m_fest->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_fest->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+    m_fest->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_fest->horizontalHeader()->setSectionsMovable(false);
+    m_fest->horizontalHeader()->setHighlightSections(false);
+    m_fest->horizontalHeader()->setDefaultAlignment(horizontalHeader()->defaultAlignment());
+    for (int spalte = 0; spalte < model()->columnCount(); ++spalte) {
+        if (spalte < anzahl)
+            m_fest->setColumnWidth(spalte, columnWidth(spalte));
+        else
+            m_fest->setColumnHidden(spalte, true);
+    }
+    // The fixed cells are not editable and therefore disabled; they still read like text.
+    QPalette farben = palette();
+    for (const auto rolle : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+        farben.setColor(QPalette::Disabled, rolle, farben.color(QPalette::Active, rolle));
+    m_fest->setPalette(farben);
+    m_fest->horizontalHeader()->setPalette(farben);
+
+    viewport()->stackUnder(m_fest);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int spalte, int, int breite) {
+                if (spalte < m_festeAnzahl) {
+                    m_fest->setColumnWidth(spalte, breite);
+                    FesteSpaltenPlatzieren();
+                }
+            });
+    connect(verticalHeader(), &QHeaderView::sectionResized, this,
+            [this](int zeile, int, int hoehe) { m_fest->setRowHeight(zeile, hoehe); });
+    connect(m_fest->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(),
+            &QAbstractSlider::setValue);
+    connect(verticalScrollBar(), &QAbstractSlider::valueChanged, m_fest->verticalScrollBar(),
+            &QAbstractSlider::setValue);
+    FesteSpaltenPlatzieren();
+    m_fest->show();
+}
+
+int ErgebnisGitter::FesteBreite() const {
+    int breite = 0;
+    for (int spalte = 0; spalte < m_festeAnzahl; ++spalte)
+        breite += columnWidth(spalte);
+    return breite;
+}
+
+void ErgebnisGitter::FesteSpaltenPlatzieren() {
+    if (!m_fest) return;
+    const int links =
+        (verticalHeader()->isVisible() ? verticalHeader()->width() : 0) + frameWidth();
+    m_fest->setGeometry(links, frameWidth(), FesteBreite(),
+                        viewport()->height() + horizontalHeader()->height());
+}
+
+QWidget* ErgebnisGitter::OffenerEditor() const {
+    const QModelIndex aktuell = currentIndex();
+    return aktuell.isValid() ? indexWidget(aktuell) : nullptr;
+}
+
+void ErgebnisGitter::EditorUebernehmen() {
+    if (QWidget* editor = OffenerEditor()) commitData(editor);
+}
+
+void ErgebnisGitter::EditorVerwerfen() {
+    if (QWidget* editor = OffenerEditor())
+        closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+}
+
+void ErgebnisGitter::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    QTableView::scrollTo(index, hint);
+    if (!m_fest || !index.isValid() || index.column() < m_festeAnzahl) return;
+    // Keep the cell out from under the fixed columns.
+    QScrollBar* leiste = horizontalScrollBar();
+    const int verdeckt = FesteBreite() - visualRect(index).left();
+    if (verdeckt > 0) leiste->setValue(leiste->value() - verdeckt);
+    // Whole columns beside the fixed ones, never a cut one.
+    leiste->setValue((leiste->value() + m_schritt - 1) / m_schritt * m_schritt);
+}
+
+bool ErgebnisGitter::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    // After a refused move the view would still open an editor on the cell it wanted to go to.
+    if (index.isValid() && index != currentIndex()) return false;
+    return QTableView::edit(index, trigger, event);
+}
+
+void ErgebnisGitter::NachAblehnung() {
+    auto* auswahl = qobject_cast<GitterAuswahl*>(selectionModel());
+    if (!auswahl || !auswahl->abgelehnt) return;
+    auswahl->abgelehnt = false;
+    selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect);
+    // The cursor stays on the cell that is no number; let the operator correct it right away.
+    QTimer::singleShot(0, this, [this] {
+        if (!Bearbeitet() && currentIndex().isValid()) edit(currentIndex());
+    });
+}
+
+void ErgebnisGitter::keyPressEvent(QKeyEvent* event) {
+    const QModelIndex aktuell = currentIndex();
+    if (!Bearbeitet() && aktuell.isValid() && event->modifiers() == Qt::NoModifier) {
+        switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            // Enter opens the cell, as F2 does.
+            if (edit(aktuell, EditKeyPressed, event)) return;
+            break;
+        case Qt::Key_Backspace:
+        case Qt::Key_Delete:
+            // Opens the cell with its text selected, so the key empties it.
+            if (edit(aktuell, EditKeyPressed, event)) {
+                if (QWidget* editor = OffenerEditor()) QCoreApplication::sendEvent(editor, event);
+                return;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    if (!TasteFiltern(event, [this](QKeyEvent* e) { QTableView::keyPressEvent(e); }))
+        QTableView::keyPressEvent(event);
+    NachAblehnung();
+}
+
+void ErgebnisGitter::mousePressEvent(QMouseEvent* event) {
+    QTableView::mousePressEvent(event);
+    NachAblehnung();
+}
+
+void ErgebnisGitter::mouseMoveEvent(QMouseEvent* event) {
+    QTableView::mouseMoveEvent(event);
+    NachAblehnung();
+}
+
+void ErgebnisGitter::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    // Tab out of a cell: ask first, so that a refused move does not try to open the next cell.
+    auto* auswahl = qobject_cast<GitterAuswahl*>(selectionModel());
+    if ((hint == QAbstractItemDelegate::EditNextItem ||
+         hint == QAbstractItemDelegate::EditPreviousItem) &&
+        auswahl && auswahl->vorWechsel && !auswahl->vorWechsel(QModelIndex())) {
+        auswahl->abgelehnt = true;
+        hint = QAbstractItemDelegate::NoHint;
+    }
+    QTableView::closeEditor(editor, hint);
+    NachAblehnung();
+}
+
+void ErgebnisGitter::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    FesteSpaltenPlatzieren();
+}
+
+void ErgebnisGitter::updateGeometries() {
+    QTableView::updateGeometries();
+    // Room to scroll the last column fully into view with a whole column beside the fixed ones.
+    QScrollBar* leiste = horizontalScrollBar();
+    if (m_fest && leiste->maximum() > 0)
+        leiste->setRange(0, (leiste->maximum() + m_schritt - 1) / m_schritt * m_schritt);
+    FesteSpaltenPlatzieren();
+}
+
+} // namespace tarvik
