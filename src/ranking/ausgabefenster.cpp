@@ -89,6 +89,9 @@ TFormAusgabe::TFormAusgabe(Zustand& z, Plattform& p, QWidget* eltern)
     m_hilfe = m_menu->addAction(QStringLiteral("Hilfe F1"));
     m_hilfe->setShortcut(Qt::Key_F1);
     for (QAction* a : m_menu->actions()) a->setShortcutContext(Qt::WindowShortcut);
+    // Ten items in one line at 792 pixels, as the menu bar of the window always had them.
+    m_menu->setFont(SansSerif(11));
+    m_menu->setStyleSheet(QStringLiteral("QMenuBar { spacing: 0px; } QMenuBar::item { padding: 2px 3px; }"));
     // Shot timer and printing come from other windows; until they are handed in, their items
     // stay visibly disabled.
     m_timer->setEnabled(false);
@@ -113,6 +116,7 @@ TFormAusgabe::TFormAusgabe(Zustand& z, Plattform& p, QWidget* eltern)
     m_liste->setShowGrid(true);
     m_liste->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_liste->setSelectionMode(QAbstractItemView::NoSelection);
+    m_liste->setFocusPolicy(Qt::NoFocus);
     m_liste->setWordWrap(false);
     QFont tabellenSchrift = SansSerif(24, true);
     m_liste->setFont(tabellenSchrift);

@@ -49,7 +49,8 @@ TFormMeldungStechschuss::TFormMeldungStechschuss(Zustand& z, QWidget* eltern)
     m_liste->verticalHeader()->hide();
     m_liste->setShowGrid(true);
     m_liste->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_liste->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_liste->setSelectionMode(QAbstractItemView::NoSelection);
+    m_liste->setFocusPolicy(Qt::NoFocus);
     m_liste->setFont(SansSerif(16));
     m_liste->horizontalHeader()->setFont(SansSerif(16));
     m_liste->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -62,6 +63,8 @@ TFormMeldungStechschuss::TFormMeldungStechschuss(Zustand& z, QWidget* eltern)
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    // The width comes from the texts alone, narrow or wide.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
     layout->setSpacing(0);
     layout->addWidget(m_label);
     layout->addWidget(m_liste);
