@@ -18,7 +18,8 @@ struct Befehl {
 
 const Befehl kBefehle[] = {
     {"zeige", &tarvik::cli::BefehlZeige, "zeige DATEI"},
-    {"rangliste", &tarvik::cli::BefehlRangliste, "rangliste DATEI --ordnung 0|1|2 --nach-schuss N [--format text|csv|json]"},
+    {"rangliste", &tarvik::cli::BefehlRangliste,
+     "rangliste DATEI --ordnung 0|1|2 --nach-schuss N [--format text|csv|json]"},
 };
 
 int Aufruf() {

@@ -14,7 +14,8 @@ namespace tarvik::cli {
 
 namespace {
 
-const char kAufruf[] = "Aufruf: tarvikfinal rangliste DATEI --ordnung 0|1|2 --nach-schuss N [--format text|csv|json]";
+const char kAufruf[] =
+    "Aufruf: tarvikfinal rangliste DATEI --ordnung 0|1|2 --nach-schuss N [--format text|csv|json]";
 
 QByteArray Zahlen(const int32_t* werte, int n) {
     QByteArray text = "[";
@@ -26,11 +27,13 @@ QByteArray Zahlen(const int32_t* werte, int n) {
 }
 
 // A 32-bit value with the 9 significant digits that give it back exactly.
-QByteArray Gleitzahl(float wert) { return QByteArray::number(double(wert), 'g', 9); }
+QByteArray Gleitzahl(float wert) {
+    return QByteArray::number(double(wert), 'g', 9);
+}
 
 QString CsvFeld(const QString& text) {
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n')) &&
-        !text.contains(QLatin1Char('\r')))
+    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
+        !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
         return text;
     QString maskiert = text;
     maskiert.replace(QLatin1String("\""), QLatin1String("\"\""));
@@ -45,19 +48,22 @@ std::optional<int> Ganzzahl(const QString& text, int min, int max) {
     return wert;
 }
 
-}  // namespace
+} // namespace
 
 QByteArray RanglisteAlsText(const Zustand& z, const Rangliste& r, int sortierung, int bisSchuss,
                             const QString& datei) {
     const QStringList titel = Spaltentitel(sortierung);
     QList<QStringList> zeilen;
-    zeilen << QStringList{QStringLiteral("Platz"), titel[1], titel[2], titel[3], titel[4], QStringLiteral("Abstand")};
+    zeilen << QStringList{QStringLiteral("Platz"),  titel[1], titel[2], titel[3], titel[4],
+                          QStringLiteral("Abstand")};
     for (const Tabellenzeile& t : Tabellenzeilen(z, r, sortierung))
-        zeilen << QStringList{t.Platz, t.StartNr, t.Name, t.Spalte3.trimmed(), t.Spalte4.trimmed(), t.Abstand};
+        zeilen << QStringList{t.Platz,  t.StartNr, t.Name, t.Spalte3.trimmed(), t.Spalte4.trimmed(),
+                              t.Abstand};
 
     int breite[6] = {};
     for (const QStringList& zeile : zeilen)
-        for (int s = 0; s < 6; ++s) breite[s] = std::max<int>(breite[s], int(zeile[s].size()));
+        for (int s = 0; s < 6; ++s)
+            breite[s] = std::max<int>(breite[s], int(zeile[s].size()));
 
     QString text = AusgabeTitel(sortierung, bisSchuss, datei) + QStringLiteral("\n\n");
     for (const QStringList& zeile : zeilen) {
@@ -83,12 +89,17 @@ QByteArray RanglisteAlsCsv(const Zustand& z, const Rangliste& r, int sortierung)
         const TAnzeigewert& a = r.Anzeigewerte[platz];
         // Plain numbers with the decimals the window shows, no zero mark.
         QString spalte4 = t.Spalte4.trimmed();
-        if (differenz) spalte4 = a.Wert == 0.0f ? QStringLiteral("0.00") : QString::asprintf("%+.2f", double(a.Wert));
+        if (differenz)
+            spalte4 = a.Wert == 0.0f ? QStringLiteral("0.00")
+                                     : QString::asprintf("%+.2f", double(a.Wert));
         const QString abstand =
-            platz + 1 < zeilen.size() ? QString::asprintf(differenz ? "%.2f" : "%.1f", double(a.Abstand)) : QString();
-        text += QStringList{t.Platz, t.StartNr, CsvFeld(t.Name), t.Spalte3.trimmed(), spalte4, abstand}.join(
-                    QLatin1Char(',')) +
-                QLatin1Char('\n');
+            platz + 1 < zeilen.size()
+                ? QString::asprintf(differenz ? "%.2f" : "%.1f", double(a.Abstand))
+                : QString();
+        text +=
+            QStringList{t.Platz, t.StartNr, CsvFeld(t.Name), t.Spalte3.trimmed(), spalte4, abstand}
+                .join(QLatin1Char(',')) +
+            QLatin1Char('\n');
     }
     return text.toUtf8();
 }
@@ -101,7 +112,8 @@ QByteArray RanglisteAlsJson(const Rangliste& r, int sortierung, int bisSchuss) {
         .Zahl("BisSchuss", bisSchuss)
         .Zahl("AnzahlStechPlaetze", r.AnzahlStechPlaetze)
         .ListeAnfang("PlatzNachSchuss");
-    for (int p = 0; p < n; ++p) j.Roh(nullptr, Zahlen(r.PlatzNachSchuss[p], SchussAnzahl + 1));
+    for (int p = 0; p < n; ++p)
+        j.Roh(nullptr, Zahlen(r.PlatzNachSchuss[p], SchussAnzahl + 1));
     j.ListeEnde()
         .Roh("Rangfolge", Zahlen(r.Rangfolge, n))
         .Roh("StechPlatz", Zahlen(r.StechPlatz, n))
@@ -155,7 +167,8 @@ int BefehlRangliste(const QStringList& argumente) {
                 return 1;
             }
         } else if (name == QLatin1String("--format") &&
-                   (wert == QLatin1String("text") || wert == QLatin1String("csv") || wert == QLatin1String("json"))) {
+                   (wert == QLatin1String("text") || wert == QLatin1String("csv") ||
+                    wert == QLatin1String("json"))) {
             format = wert;
         } else {
             Fehler(QString::fromUtf8(kAufruf));
@@ -169,7 +182,8 @@ int BefehlRangliste(const QStringList& argumente) {
 
     Zustand z;
     if (!FinaldateiLesen(z, datei)) {
-        Fehler(QStringLiteral("Die Datei \"%1\" kann nicht als Finaldatei gelesen werden.").arg(datei));
+        Fehler(QStringLiteral("Die Datei \"%1\" kann nicht als Finaldatei gelesen werden.")
+                   .arg(datei));
         return 2;
     }
     const Rangliste r = Berechne(z, *sortierung, *bisSchuss);
@@ -182,4 +196,4 @@ int BefehlRangliste(const QStringList& argumente) {
     return 0;
 }
 
-}  // namespace tarvik::cli
+} // namespace tarvik::cli

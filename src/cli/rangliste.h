@@ -19,4 +19,4 @@ QByteArray RanglisteAlsJson(const Rangliste& r, int sortierung, int bisSchuss);
 // exit code 0, 1 for wrong usage, 2 when the file cannot be read as a final.
 int BefehlRangliste(const QStringList& argumente);
 
-}  // namespace tarvik::cli
+} // namespace tarvik::cli

@@ -22,7 +22,9 @@ namespace {
 constexpr int kBreite = 792;
 constexpr int kHoehe = 525;
 
-QColor InfoHintergrund() { return QGuiApplication::palette().color(QPalette::ToolTipBase); }
+QColor InfoHintergrund() {
+    return QGuiApplication::palette().color(QPalette::ToolTipBase);
+}
 
 QTableWidgetItem* Zelle(const QString& text, bool mittig) {
     auto* zelle = new QTableWidgetItem(text);
@@ -31,7 +33,7 @@ QTableWidgetItem* Zelle(const QString& text, bool mittig) {
     return zelle;
 }
 
-}  // namespace
+} // namespace
 
 Zeichenflaeche::Zeichenflaeche(QWidget* eltern) : QWidget(eltern) {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -56,7 +58,8 @@ void Zeichenflaeche::resizeEvent(QResizeEvent* ereignis) {
 }
 
 QString ApplausDatei(const QString& verzeichnis) {
-    const QDir dir(verzeichnis.isEmpty() ? QDir::currentPath() : QDir::fromNativeSeparators(verzeichnis));
+    const QDir dir(verzeichnis.isEmpty() ? QDir::currentPath()
+                                         : QDir::fromNativeSeparators(verzeichnis));
     const QString name = QStringLiteral("Applaus.wav");
     // Name filters of QDir ignore the case, as the original file system did.
     const QStringList treffer = dir.entryList({name}, QDir::Files | QDir::Readable);
@@ -64,10 +67,11 @@ QString ApplausDatei(const QString& verzeichnis) {
 }
 
 TFormAusgabe::TFormAusgabe(Zustand& z, Plattform& p, QWidget* eltern)
-    : QDialog(eltern, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_z(z), m_p(p), m_zeichner(z, m_rangliste), m_menu(new QMenuBar(this)), m_flaeche(new QWidget(this)),
-      m_liste(new QTableWidget(m_flaeche)), m_bild(new Zeichenflaeche(m_flaeche)),
-      m_meldung(new TFormMeldungStechschuss(z, this)) {
+    : QDialog(eltern, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
+      m_z(z), m_p(p), m_zeichner(z, m_rangliste), m_menu(new QMenuBar(this)),
+      m_flaeche(new QWidget(this)), m_liste(new QTableWidget(m_flaeche)),
+      m_bild(new Zeichenflaeche(m_flaeche)), m_meldung(new TFormMeldungStechschuss(z, this)) {
     setWindowTitle(QStringLiteral("Sortierte Ausgabe"));
     setFont(SansSerif(11));
 
@@ -88,10 +92,12 @@ TFormAusgabe::TFormAusgabe(Zustand& z, Plattform& p, QWidget* eltern)
     m_applaus = m_menu->addAction(QStringLiteral("Appla&us"));
     m_hilfe = m_menu->addAction(QStringLiteral("Hilfe F1"));
     m_hilfe->setShortcut(Qt::Key_F1);
-    for (QAction* a : m_menu->actions()) a->setShortcutContext(Qt::WindowShortcut);
+    for (QAction* a : m_menu->actions())
+        a->setShortcutContext(Qt::WindowShortcut);
     // Ten items in one line at 792 pixels, as the menu bar of the window always had them.
     m_menu->setFont(SansSerif(11));
-    m_menu->setStyleSheet(QStringLiteral("QMenuBar { spacing: 0px; } QMenuBar::item { padding: 2px 3px; }"));
+    m_menu->setStyleSheet(
+        QStringLiteral("QMenuBar { spacing: 0px; } QMenuBar::item { padding: 2px 3px; }"));
     // Shot timer and printing come from other windows; until they are handed in, their items
     // stay visibly disabled.
     m_timer->setEnabled(false);
@@ -160,7 +166,9 @@ void TFormAusgabe::SetzeDrucken(DruckAufruf aufruf) {
     m_drucken->setEnabled(bool(m_druckAufruf));
 }
 
-const QImage& TFormAusgabe::Grafik() const { return m_bild->Bild(); }
+const QImage& TFormAusgabe::Grafik() const {
+    return m_bild->Bild();
+}
 
 int TFormAusgabe::Anzeigen(int sortierung, int bisSchuss) {
     SetzeSortierung(sortierung);
@@ -191,7 +199,8 @@ void TFormAusgabe::BeimAnzeigen() {
     else
         m_markierterPlatz = static_cast<int8_t>(n - 1);
 
-    setWindowTitle(AusgabeTitel(m_sortierung, m_bisSchuss, TextLesen(m_z.Konfiguration.Finaldatei)));
+    setWindowTitle(
+        AusgabeTitel(m_sortierung, m_bisSchuss, TextLesen(m_z.Konfiguration.Finaldatei)));
 
     BerechneRangfolge(m_z, m_rangliste, m_sortierung, m_bisSchuss);
     BerechneAnzeigewerte(m_z, m_rangliste, m_sortierung, m_bisSchuss);
@@ -219,7 +228,8 @@ void TFormAusgabe::BeimAnzeigen() {
         TabelleZeigen();
     }
 
-    m_stechschuss->setEnabled(m_bisSchuss == FinalschussAnzahl && m_rangliste.AnzahlStechPlaetze > 0);
+    m_stechschuss->setEnabled(m_bisSchuss == FinalschussAnzahl &&
+                              m_rangliste.AnzahlStechPlaetze > 0);
 }
 
 void TFormAusgabe::Anordnen() {
@@ -242,7 +252,8 @@ void TFormAusgabe::TabelleZeigen() {
     const QStringList titel = Spaltentitel(m_sortierung);
     for (int s = 0; s < titel.size(); ++s) {
         auto* kopf = new QTableWidgetItem(titel[s]);
-        kopf->setTextAlignment(s == 0 || s == 2 ? (Qt::AlignLeft | Qt::AlignVCenter) : Qt::AlignCenter);
+        kopf->setTextAlignment(s == 0 || s == 2 ? (Qt::AlignLeft | Qt::AlignVCenter)
+                                                : Qt::AlignCenter);
         m_liste->setHorizontalHeaderItem(s, kopf);
     }
 
@@ -257,7 +268,8 @@ void TFormAusgabe::TabelleZeigen() {
         m_liste->setItem(r, 4, Zelle(z.Spalte4, true));
         if (r + 1 < zeilen.size()) m_liste->setItem(r, 5, Zelle(z.Abstand, true));
     }
-    for (int s = 0; s < 5; ++s) m_liste->resizeColumnToContents(s);
+    for (int s = 0; s < 5; ++s)
+        m_liste->resizeColumnToContents(s);
     m_liste->setColumnWidth(5, 150);
     m_liste->resizeRowsToContents();
 }
@@ -327,7 +339,9 @@ void TFormAusgabe::Schritt(bool naechster) {
     }
 }
 
-void TFormAusgabe::EndeClick() { reject(); }
+void TFormAusgabe::EndeClick() {
+    reject();
+}
 
 void TFormAusgabe::TimerSchusszeitClick() {
     if (!m_timerAufruf) return;
@@ -340,7 +354,8 @@ void TFormAusgabe::DruckenClick() {
     if (!m_druckAufruf) return;
     if (!m_drucker) m_drucker = std::make_unique<QPrinter>(QPrinter::HighResolution);
     if (!m_p.DruckDialog(this, *m_drucker)) return;
-    m_druckAufruf(*m_drucker, m_rangliste, m_sortierung, m_z.Konfiguration.Vorgaben.AusgabeGrafik > 0);
+    m_druckAufruf(*m_drucker, m_rangliste, m_sortierung,
+                  m_z.Konfiguration.Vorgaben.AusgabeGrafik > 0);
 }
 
 void TFormAusgabe::GrafikClick() {
@@ -352,9 +367,15 @@ void TFormAusgabe::GrafikClick() {
     }
 }
 
-void TFormAusgabe::VorherigerClick() { Schritt(false); }
-void TFormAusgabe::NaechsterClick() { Schritt(true); }
-void TFormAusgabe::AlleAnzeigenClick() { AlleLinien(); }
+void TFormAusgabe::VorherigerClick() {
+    Schritt(false);
+}
+void TFormAusgabe::NaechsterClick() {
+    Schritt(true);
+}
+void TFormAusgabe::AlleAnzeigenClick() {
+    AlleLinien();
+}
 
 void TFormAusgabe::StechschussClick() {
     if (!m_stechschuss->isEnabled()) return;
@@ -362,9 +383,13 @@ void TFormAusgabe::StechschussClick() {
     m_meldung->Anzeigen(m_rangliste);
 }
 
-void TFormAusgabe::ApplausClick() { m_p.WavSpielen(ApplausDatei(m_z.Arbeitsverzeichnis)); }
+void TFormAusgabe::ApplausClick() {
+    m_p.WavSpielen(ApplausDatei(m_z.Arbeitsverzeichnis));
+}
 
-void TFormAusgabe::HilfeClick() { m_p.Hilfe(this, 24); }
+void TFormAusgabe::HilfeClick() {
+    m_p.Hilfe(this, 24);
+}
 
 // The window sees the keys before its controls do.
 bool TFormAusgabe::Taste(QKeyEvent* e, bool gedrueckt) {
@@ -417,4 +442,4 @@ bool TFormAusgabe::eventFilter(QObject* objekt, QEvent* ereignis) {
     return QDialog::eventFilter(objekt, ereignis);
 }
 
-}  // namespace tarvik
+} // namespace tarvik

@@ -3,8 +3,8 @@
 // places after every shot. Opened modally by the results grid and the target window with the
 // order and the shot number N (Anzeigen); ranks on every showing.
 
-#include "ranggrafik.h"
 #include "rangfolge.h"
+#include "ranggrafik.h"
 #include "stechschussmeldung.h"
 
 #include "core/plattform.h"
@@ -49,7 +49,8 @@ public:
     using TimerAufruf = std::function<void()>;
     // Prints the ranked graphic (grafik) or table from the window's computation (F8); the
     // printer was chosen in the print dialog.
-    using DruckAufruf = std::function<void(QPrinter& drucker, const Rangliste& r, int sortierung, bool grafik)>;
+    using DruckAufruf =
+        std::function<void(QPrinter& drucker, const Rangliste& r, int sortierung, bool grafik)>;
 
     TFormAusgabe(Zustand& z, Plattform& p, QWidget* eltern = nullptr);
     ~TFormAusgabe() override;
@@ -123,10 +124,10 @@ private:
     int8_t m_markierterPlatz = -1;
     int m_namensBreite = 0;
 
-    bool m_grafikAnsicht = false;   // the graphic is the current view
-    bool m_gezeichnet = false;      // the bitmap holds a full drawing of this showing
-    int m_hervorgehoben = -1;       // place drawn red in the bitmap
-    bool m_schwarz[MaxTeilnehmer]{};  // places whose black line the bitmap shows
+    bool m_grafikAnsicht = false;    // the graphic is the current view
+    bool m_gezeichnet = false;       // the bitmap holds a full drawing of this showing
+    int m_hervorgehoben = -1;        // place drawn red in the bitmap
+    bool m_schwarz[MaxTeilnehmer]{}; // places whose black line the bitmap shows
 
     TimerAufruf m_timerAufruf;
     DruckAufruf m_druckAufruf;
@@ -152,4 +153,4 @@ private:
 // The applause sound "Applaus.wav" in the start directory, found whatever the case of its name.
 QString ApplausDatei(const QString& verzeichnis);
 
-}  // namespace tarvik
+} // namespace tarvik

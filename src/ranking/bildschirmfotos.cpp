@@ -17,7 +17,7 @@ void Speichern(QWidget& w, const QString& ordner, const QString& name) {
     w.grab().save(QDir(ordner).filePath(name));
 }
 
-}  // namespace
+} // namespace
 
 void BildschirmfotosRangliste(Zustand& z, Plattform& p, const QString& ordner) {
     QDir().mkpath(ordner);
@@ -52,7 +52,8 @@ void BildschirmfotosRangliste(Zustand& z, Plattform& p, const QString& ordner) {
     v.GrafikStart = 2;
     zeigen(srtSumme, stand);
     const int schritte = z.TeilnehmerAnzahl / 2;
-    for (int i = 0; i < schritte; ++i) fenster.VorherigerClick();
+    for (int i = 0; i < schritte; ++i)
+        fenster.VorherigerClick();
     Speichern(fenster, ordner, QStringLiteral("rangliste_grafik_schritte.png"));
     fenster.hide();
 
@@ -66,4 +67,4 @@ void BildschirmfotosRangliste(Zustand& z, Plattform& p, const QString& ordner) {
     z.AktTeilnehmer = aktTeilnehmer;
 }
 
-}  // namespace tarvik
+} // namespace tarvik

@@ -13,4 +13,4 @@ namespace tarvik {
 // left as they were.
 void BildschirmfotosRangliste(Zustand& z, Plattform& p, const QString& ordner);
 
-}  // namespace tarvik
+} // namespace tarvik

@@ -7,7 +7,9 @@ namespace tarvik {
 
 namespace {
 
-int Begrenzt(int wert, int min, int max) { return std::clamp(wert, min, max); }
+int Begrenzt(int wert, int min, int max) {
+    return std::clamp(wert, min, max);
+}
 
 // A stored value of 0 or less is no shot.
 int64_t Ringe(const TTeilnehmerSatz& t, int schuss) {
@@ -25,9 +27,12 @@ int64_t Schluessel(const TTeilnehmerSatz& t, int sortierung, int s) {
         if (w > 0) ++anzahl;
     }
     switch (sortierung) {
-    case srtSumme: return int64_t(t.VorkampfErgebnis) * 100 + summe;
-    case srtFinalergebnis: return summe;
-    default: return anzahl > 0 ? summe / anzahl - t.VorkampfSchnitt : 0;
+    case srtSumme:
+        return int64_t(t.VorkampfErgebnis) * 100 + summe;
+    case srtFinalergebnis:
+        return summe;
+    default:
+        return anzahl > 0 ? summe / anzahl - t.VorkampfSchnitt : 0;
     }
 }
 
@@ -44,9 +49,11 @@ struct Gruppe {
     int laenge;
 };
 
-}  // namespace
+} // namespace
 
-int RanglistenTeilnehmer(const Zustand& z) { return Begrenzt(z.TeilnehmerAnzahl, 0, MaxTeilnehmer); }
+int RanglistenTeilnehmer(const Zustand& z) {
+    return Begrenzt(z.TeilnehmerAnzahl, 0, MaxTeilnehmer);
+}
 
 void Tauschsortieren(int* eintraege, int64_t* schluessel, int m) {
     for (int b = 0; b < m; ++b)
@@ -69,7 +76,8 @@ void BerechneRangfolge(const Zustand& z, Rangliste& r, int sortierung, int bisSc
     r.AnzahlStechPlaetze = 0;
     r.Teilnehmer = n;
 
-    for (int p = 0; p < n; ++p) r.PlatzNachSchuss[p][0] = p;
+    for (int p = 0; p < n; ++p)
+        r.PlatzNachSchuss[p][0] = p;
 
     int folge[MaxTeilnehmer];
     int64_t schluessel[MaxTeilnehmer];
@@ -79,7 +87,8 @@ void BerechneRangfolge(const Zustand& z, Rangliste& r, int sortierung, int bisSc
             schluessel[p] = Schluessel(tn[p], sortierung, s);
         }
         Tauschsortieren(folge, schluessel, n);
-        for (int platz = 0; platz < n; ++platz) r.PlatzNachSchuss[folge[platz]][s] = platz;
+        for (int platz = 0; platz < n; ++platz)
+            r.PlatzNachSchuss[folge[platz]][s] = platz;
     }
 
     // Ties after shot 10: runs of equal keys above 0 (the sequence is sorted, so equal keys
@@ -88,7 +97,8 @@ void BerechneRangfolge(const Zustand& z, Rangliste& r, int sortierung, int bisSc
     int anzahlGruppen = 0;
     for (int a = 0; a < n;) {
         int e = a + 1;
-        while (e < n && schluessel[e] == schluessel[a]) ++e;
+        while (e < n && schluessel[e] == schluessel[a])
+            ++e;
         if (e - a >= 2 && schluessel[a] > 0) {
             gruppen[anzahlGruppen++] = {a, e - a};
             for (int platz = a; platz < e; ++platz) {
@@ -104,9 +114,11 @@ void BerechneRangfolge(const Zustand& z, Rangliste& r, int sortierung, int bisSc
     // is still tied within a group after shot 11 goes on to shot 12, and so on up to 15.
     // Finalists outside a tie keep their place.
     int slotAufPlatz[MaxTeilnehmer];
-    for (int platz = 0; platz < n; ++platz) slotAufPlatz[platz] = folge[platz];
+    for (int platz = 0; platz < n; ++platz)
+        slotAufPlatz[platz] = folge[platz];
     for (int s = FinalschussAnzahl + 1; s <= SchussAnzahl; ++s) {
-        for (int p = 0; p < n; ++p) r.PlatzNachSchuss[p][s] = r.PlatzNachSchuss[p][s - 1];
+        for (int p = 0; p < n; ++p)
+            r.PlatzNachSchuss[p][s] = r.PlatzNachSchuss[p][s - 1];
         Gruppe offen[MaxTeilnehmer];
         int anzahlOffen = 0;
         for (int g = 0; g < anzahlGruppen; ++g) {
@@ -125,7 +137,8 @@ void BerechneRangfolge(const Zustand& z, Rangliste& r, int sortierung, int bisSc
             }
             for (int a = 0; a < gr.laenge;) {
                 int e = a + 1;
-                while (e < gr.laenge && stech[e] == stech[a]) ++e;
+                while (e < gr.laenge && stech[e] == stech[a])
+                    ++e;
                 if (e - a >= 2) offen[anzahlOffen++] = {gr.anfang + a, e - a};
                 a = e;
             }
@@ -134,7 +147,8 @@ void BerechneRangfolge(const Zustand& z, Rangliste& r, int sortierung, int bisSc
         anzahlGruppen = anzahlOffen;
     }
 
-    for (int platz = 0; platz < MaxTeilnehmer; ++platz) r.Rangfolge[platz] = -1;
+    for (int platz = 0; platz < MaxTeilnehmer; ++platz)
+        r.Rangfolge[platz] = -1;
     for (int p = 0; p < n; ++p) {
         const int platz = r.PlatzNachSchuss[p][bisSchuss];
         if (platz >= 0 && platz < n) r.Rangfolge[platz] = p;
@@ -146,7 +160,8 @@ void BerechneAnzeigewerte(const Zustand& z, Rangliste& r, int sortierung, int bi
     // Shoot-off shots never enter the shown values.
     const int m = Begrenzt(bisSchuss, 0, FinalschussAnzahl);
     const int n = RanglistenTeilnehmer(z);
-    for (TAnzeigewert& a : r.Anzeigewerte) a = TAnzeigewert{};
+    for (TAnzeigewert& a : r.Anzeigewerte)
+        a = TAnzeigewert{};
 
     for (int platz = 0; platz < n; ++platz) {
         const int p = r.Rangfolge[platz];
@@ -164,7 +179,8 @@ void BerechneAnzeigewerte(const Zustand& z, Rangliste& r, int sortierung, int bi
         if (sortierung != srtDifferenz)
             a.Wert = summe > 0 ? static_cast<float>(static_cast<long double>(summe) * 0.01L) : 0.0f;
         else if (k > 0)
-            a.Wert = static_cast<float>(static_cast<long double>(summe / k - t.VorkampfSchnitt) * 0.01L);
+            a.Wert =
+                static_cast<float>(static_cast<long double>(summe / k - t.VorkampfSchnitt) * 0.01L);
         a.Schnitt = k > 0 ? static_cast<float>(static_cast<long double>(summe) * 0.01L / k) : 0.0f;
     }
     for (int platz = 0; platz + 1 < n; ++platz)
@@ -178,4 +194,4 @@ Rangliste Berechne(const Zustand& z, int sortierung, int bisSchuss) {
     return r;
 }
 
-}  // namespace tarvik
+} // namespace tarvik

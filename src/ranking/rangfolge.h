@@ -18,28 +18,28 @@
 namespace tarvik {
 
 enum TSortierung : int8_t {
-    srtSumme = 0,          // qualification + final
-    srtFinalergebnis = 1,  // final alone
-    srtDifferenz = 2,      // mean of the final shots minus the qualification average
+    srtSumme = 0,         // qualification + final
+    srtFinalergebnis = 1, // final alone
+    srtDifferenz = 2,     // mean of the final shots minus the qualification average
 };
 
 struct TAnzeigewert {
-    float Wert = 0;     // the value shown for the position
-    float Schnitt = 0;  // average per shot
-    float Abstand = 0;  // Wert of this position minus Wert of the next one
+    float Wert = 0;    // the value shown for the position
+    float Schnitt = 0; // average per shot
+    float Abstand = 0; // Wert of this position minus Wert of the next one
 };
 
 // The result tables of one computation; every table has 20 entries whatever n is.
 struct Rangliste {
-    int32_t PlatzNachSchuss[MaxTeilnehmer][SchussAnzahl + 1]{};  // [slot][shots], 0-based place
-    int32_t Rangfolge[MaxTeilnehmer]{};  // [place] -> slot; -1 behind the last finalist
-    TAnzeigewert Anzeigewerte[MaxTeilnehmer]{};  // [place]
+    int32_t PlatzNachSchuss[MaxTeilnehmer][SchussAnzahl + 1]{}; // [slot][shots], 0-based place
+    int32_t Rangfolge[MaxTeilnehmer]{};         // [place] -> slot; -1 behind the last finalist
+    TAnzeigewert Anzeigewerte[MaxTeilnehmer]{}; // [place]
     // [place] > 0 when the place is tied after shot 10: the first (1-based) place of its tie
     // group, so that two neighbouring groups stay apart.
     int32_t StechPlatz[MaxTeilnehmer]{};
-    int32_t ImStechen[MaxTeilnehmer]{};  // [slot] 1 when the finalist shoots off
+    int32_t ImStechen[MaxTeilnehmer]{}; // [slot] 1 when the finalist shoots off
     uint8_t AnzahlStechPlaetze = 0;
-    int Teilnehmer = 0;  // n the tables were computed for
+    int Teilnehmer = 0; // n the tables were computed for
 };
 
 // Fills PlatzNachSchuss, StechPlatz, ImStechen, AnzahlStechPlaetze and Rangfolge for the
@@ -59,4 +59,4 @@ void Tauschsortieren(int* eintraege, int64_t* schluessel, int m);
 // n of the state, within 0..20.
 int RanglistenTeilnehmer(const Zustand& z);
 
-}  // namespace tarvik
+} // namespace tarvik

@@ -13,10 +13,10 @@ namespace tarvik {
 
 namespace {
 
-constexpr int kLinks = 150;  // x of column 0
-constexpr int kOben = 22;    // y of row 0
+constexpr int kLinks = 150; // x of column 0
+constexpr int kOben = 22;   // y of row 0
 
-}  // namespace
+} // namespace
 
 QFont SansSerif(int pixel, bool fett) {
     QFont f;
@@ -28,20 +28,27 @@ QFont SansSerif(int pixel, bool fett) {
     return f;
 }
 
-QFont Ranggrafik::Schrift(bool fett) { return SansSerif(11, fett); }
+QFont Ranggrafik::Schrift(bool fett) {
+    return SansSerif(11, fett);
+}
 
 int Ranggrafik::NamensBreiteMessen(const Zustand& z) {
     const QFontMetrics fm(Schrift());
     int breite = 0;
     const int n = RanglistenTeilnehmer(z);
     for (int p = 0; p < n; ++p)
-        breite = std::max(breite, fm.horizontalAdvance(TextLesen(z.WettkampfDaten.Teilnehmer[p].Name)));
+        breite =
+            std::max(breite, fm.horizontalAdvance(TextLesen(z.WettkampfDaten.Teilnehmer[p].Name)));
     return breite;
 }
 
-int Ranggrafik::Anzahl() const { return std::min(m_r.Teilnehmer, RanglistenTeilnehmer(m_z)); }
+int Ranggrafik::Anzahl() const {
+    return std::min(m_r.Teilnehmer, RanglistenTeilnehmer(m_z));
+}
 
-int Ranggrafik::Spaltenabstand(int bisSchuss) const { return bisSchuss < 11 ? 32 : 38 - bisSchuss; }
+int Ranggrafik::Spaltenabstand(int bisSchuss) const {
+    return bisSchuss < 11 ? 32 : 38 - bisSchuss;
+}
 
 int Ranggrafik::Platz(int slot, int schuss) const {
     return std::clamp<int>(m_r.PlatzNachSchuss[slot][schuss], 0, MaxTeilnehmer - 1);
@@ -55,7 +62,8 @@ int Ranggrafik::SlotAufPlatz(int platz, int bisSchuss) const {
 }
 
 // Text at its top-left corner on the brush colour, as all text of the graphic is drawn.
-void Ranggrafik::Text(QPainter& p, int x, int y, const QString& text, const QColor& farbe, bool fett) {
+void Ranggrafik::Text(QPainter& p, int x, int y, const QString& text, const QColor& farbe,
+                      bool fett) {
     const QPen stift = p.pen();
     p.setPen(farbe);
     p.setFont(Schrift(fett));
@@ -72,29 +80,35 @@ void Ranggrafik::Zeilentexte(QPainter& p, int platz, int slot, int bisSchuss, co
                              bool wertFett, bool mitWert) {
     const QPoint q = m_raster[platz][bisSchuss];
     const TTeilnehmerSatz& t = m_z.WettkampfDaten.Teilnehmer[slot];
-    Text(p, q.x() + 7, q.y(), QString::asprintf("%2d   ", platz + 1) + TextLesen(t.Name), farbe, false);
+    Text(p, q.x() + 7, q.y(), QString::asprintf("%2d   ", platz + 1) + TextLesen(t.Name), farbe,
+         false);
     Text(p, q.x() + m_namensBreite + 30, q.y(), QString::asprintf("(%d)", t.StartNr), farbe, false);
     if (!mitWert) return;
     const TAnzeigewert& a = m_r.Anzeigewerte[platz];
     Text(p, q.x() + m_namensBreite + 55, q.y(), Werttext(a.Wert, m_sortierung), farbe, wertFett);
     if (platz < Anzahl() - 1)
-        Text(p, q.x() + m_namensBreite + 100, q.y(), Abstandstext(a.Abstand, m_sortierung), farbe, false);
+        Text(p, q.x() + m_namensBreite + 100, q.y(), Abstandstext(a.Abstand, m_sortierung), farbe,
+             false);
 }
 
 // The course of a finalist through the dot points of its places, column 0 to N.
 void Ranggrafik::Verlauf(QPainter& p, int slot, int bisSchuss) {
     QPolygon linie;
-    for (int c = 0; c <= bisSchuss; ++c) linie << m_raster[Platz(slot, c)][c] + QPoint(0, 7);
+    for (int c = 0; c <= bisSchuss; ++c)
+        linie << m_raster[Platz(slot, c)][c] + QPoint(0, 7);
     if (linie.size() == 1)
         p.drawPoint(linie.first());
     else
         p.drawPolyline(linie);
 }
 
-void Ranggrafik::Punkt(QPainter& p, QPoint r) { p.drawEllipse(QRect(r.x() - 4, r.y() + 3, 8, 8)); }
+void Ranggrafik::Punkt(QPainter& p, QPoint r) {
+    p.drawEllipse(QRect(r.x() - 4, r.y() + 3, 8, 8));
+}
 
 void Ranggrafik::Punkte(QPainter& p, int slot, int bisSchuss) {
-    for (int c = bisSchuss; c >= 0; --c) Punkt(p, m_raster[Platz(slot, c)][c]);
+    for (int c = bisSchuss; c >= 0; --c)
+        Punkt(p, m_raster[Platz(slot, c)][c]);
 }
 
 void Ranggrafik::ZeichneGrafik(QPainter& p, QSize flaeche, int h, int bisSchuss) {
@@ -121,13 +135,14 @@ void Ranggrafik::ZeichneNeu(QPainter& p, QSize flaeche, int h, int bisSchuss, co
     const int dx = Spaltenabstand(bisSchuss);
     const int dy = hoehe / 22 + 1;
     for (int r = 0; r < MaxTeilnehmer; ++r)
-        for (int c = 0; c <= SchussAnzahl; ++c) m_raster[r][c] = QPoint(kLinks + c * dx, kOben + r * dy);
+        for (int c = 0; c <= SchussAnzahl; ++c)
+            m_raster[r][c] = QPoint(kLinks + c * dx, kOben + r * dy);
 
     Text(p, 8, 4, QStringLiteral("Startreihenfolge"), schwarzeFarbe, true);
     for (int slot = 0; slot < n; ++slot) {
         const TTeilnehmerSatz& t = m_z.WettkampfDaten.Teilnehmer[slot];
-        Text(p, 6, m_raster[slot][0].y(), QString::asprintf("%2d   ", t.StartNr) + TextLesen(t.Name),
-             schwarzeFarbe, false);
+        Text(p, 6, m_raster[slot][0].y(),
+             QString::asprintf("%2d   ", t.StartNr) + TextLesen(t.Name), schwarzeFarbe, false);
     }
 
     // Lines first, so that the column lines and dots lie on top of them.
@@ -146,18 +161,20 @@ void Ranggrafik::ZeichneNeu(QPainter& p, QSize flaeche, int h, int bisSchuss, co
             p.drawLine(kLinks, 4, kLinks, hoehe - 8);
             p.setPen(QPen(schwarzeFarbe, 1));
         } else {
-            const QString kopf = c <= FinalschussAnzahl ? QString::number(c)
-                                                        : QStringLiteral("Ss%1").arg(c - FinalschussAnzahl);
+            const QString kopf = c <= FinalschussAnzahl
+                                     ? QString::number(c)
+                                     : QStringLiteral("Ss%1").arg(c - FinalschussAnzahl);
             Text(p, x - 3, 4, kopf, schwarzeFarbe, true);
             p.setPen(QPen(kSilber, 1));
             p.drawLine(x, 17, x, hoehe - 8);
             p.setPen(QPen(schwarzeFarbe, 1));
         }
-        for (int r = 0; r < n; ++r) Punkt(p, m_raster[r][c]);
+        for (int r = 0; r < n; ++r)
+            Punkt(p, m_raster[r][c]);
     }
 
-    Text(p, kLinks + (bisSchuss + 1) * dx + m_namensBreite + 25, 4, QStringLiteral("Ringe"), schwarzeFarbe,
-         true);
+    Text(p, kLinks + (bisSchuss + 1) * dx + m_namensBreite + 25, 4, QStringLiteral("Ringe"),
+         schwarzeFarbe, true);
 
     if (n > 0 && h >= 0 && h < n) MarkierePlatz(p, h, bisSchuss);
 }
@@ -174,8 +191,9 @@ void Ranggrafik::Hervorheben(QPainter& p, int h, int bisSchuss, bool an) {
 
     Zeilentexte(p, h, slot, bisSchuss, schrift, true, true);
     Text(p, 7, m_raster[slot][0].y(),
-         QString::asprintf("%2d   ", slot + 1) + TextLesen(m_z.WettkampfDaten.Teilnehmer[slot].Name), schrift,
-         false);
+         QString::asprintf("%2d   ", slot + 1) +
+             TextLesen(m_z.WettkampfDaten.Teilnehmer[slot].Name),
+         schrift, false);
 
     if (an) {
         p.setBrush(kGelb);
@@ -194,8 +212,12 @@ void Ranggrafik::Hervorheben(QPainter& p, int h, int bisSchuss, bool an) {
     p.setPen(QPen(Qt::black, 1));
 }
 
-void Ranggrafik::MarkierePlatz(QPainter& p, int h, int bisSchuss) { Hervorheben(p, h, bisSchuss, true); }
+void Ranggrafik::MarkierePlatz(QPainter& p, int h, int bisSchuss) {
+    Hervorheben(p, h, bisSchuss, true);
+}
 
-void Ranggrafik::DemarkierePlatz(QPainter& p, int h, int bisSchuss) { Hervorheben(p, h, bisSchuss, false); }
+void Ranggrafik::DemarkierePlatz(QPainter& p, int h, int bisSchuss) {
+    Hervorheben(p, h, bisSchuss, false);
+}
 
-}  // namespace tarvik
+} // namespace tarvik

@@ -65,8 +65,8 @@ private:
     int m_sortierung = 0;
     int m_namensBreite = 0;
     QColor m_hintergrund{255, 255, 220};
-    QColor m_pinsel{255, 255, 220};  // text background, as the brush is
+    QColor m_pinsel{255, 255, 220}; // text background, as the brush is
     QPoint m_raster[MaxTeilnehmer][SchussAnzahl + 1];
 };
 
-}  // namespace tarvik
+} // namespace tarvik

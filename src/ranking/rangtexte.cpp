@@ -23,13 +23,16 @@ double Zurueckgelesen(const QString& text) {
     return QLocale::c().toDouble(text.trimmed());
 }
 
-}  // namespace
+} // namespace
 
-QString NullMarke() { return QStringLiteral("\u00B1 0"); }
+QString NullMarke() {
+    return QStringLiteral("\u00B1 0");
+}
 
 QString Werttext(float wert, int sortierung) {
     // "%+ 5.2f": the blank flag gives way to the plus, so this is "%+5.2f".
-    if (sortierung == srtDifferenz) return wert == 0.0f ? NullMarke() : QString::asprintf("%+5.2f", double(wert));
+    if (sortierung == srtDifferenz)
+        return wert == 0.0f ? NullMarke() : QString::asprintf("%+5.2f", double(wert));
     return QString::asprintf("%4.1f", double(wert));
 }
 
@@ -37,7 +40,8 @@ QString Abstandstext(float abstand, int sortierung) {
     if (abstand == 0.0f) return NullMarke();
     // Only the start order (N = 0) has a lower value above a higher one; its gap gets the
     // minus sign alone rather than "+-".
-    if (abstand < 0) return QString::asprintf(sortierung == srtDifferenz ? "%4.2f" : "%4.1f", double(abstand));
+    if (abstand < 0)
+        return QString::asprintf(sortierung == srtDifferenz ? "%4.2f" : "%4.1f", double(abstand));
     return QString::asprintf(sortierung == srtDifferenz ? "+%4.2f" : "+%4.1f", double(abstand));
 }
 
@@ -52,9 +56,12 @@ QString AusgabeTitel(int sortierung, int bisSchuss, const QString& finaldatei) {
 
 QStringList Spaltentitel(int sortierung) {
     switch (sortierung) {
-    case srtFinalergebnis: return {QString(), "StartNr.", "Name", "Summe", "Schnitt", QString()};
-    case srtDifferenz: return {QString(), "StartNr.", "Name", "Vor-Erg.", "Differenz", QString()};
-    default: return {QString(), "StartNr.", "Name", "Vor-Erg.", "Summe", QString()};
+    case srtFinalergebnis:
+        return {QString(), "StartNr.", "Name", "Summe", "Schnitt", QString()};
+    case srtDifferenz:
+        return {QString(), "StartNr.", "Name", "Vor-Erg.", "Differenz", QString()};
+    default:
+        return {QString(), "StartNr.", "Name", "Vor-Erg.", "Summe", QString()};
     }
 }
 
@@ -73,8 +80,8 @@ QList<Tabellenzeile> Tabellenzeilen(const Zustand& z, const Rangliste& r, int so
         bool geteilt = false;
         if (platz > 0) {
             const double hier = Zurueckgelesen(QString::asprintf(vergleich, double(a.Wert)));
-            const double davor =
-                Zurueckgelesen(QString::asprintf(vergleich, double(r.Anzeigewerte[platz - 1].Wert)));
+            const double davor = Zurueckgelesen(
+                QString::asprintf(vergleich, double(r.Anzeigewerte[platz - 1].Wert)));
             geteilt = hier == davor;
         }
         if (!geteilt) zeile.Platz = QString::number(platz + 1);
@@ -86,7 +93,8 @@ QList<Tabellenzeile> Tabellenzeilen(const Zustand& z, const Rangliste& r, int so
             zeile.Spalte4 = Festkomma(a.Schnitt, 2, 5);
             break;
         case srtDifferenz:
-            zeile.Spalte3 = QString::asprintf("%4.2f", double(static_cast<long double>(t.VorkampfSchnitt) * 0.01L));
+            zeile.Spalte3 = QString::asprintf(
+                "%4.2f", double(static_cast<long double>(t.VorkampfSchnitt) * 0.01L));
             zeile.Spalte4 = Werttext(a.Wert, sortierung);
             break;
         default:
@@ -129,4 +137,4 @@ QString StechschussText(const Rangliste& r) {
     return text;
 }
 
-}  // namespace tarvik
+} // namespace tarvik

@@ -25,12 +25,12 @@ QString AusgabeTitel(int sortierung, int bisSchuss, const QString& finaldatei);
 QStringList Spaltentitel(int sortierung);
 
 struct Tabellenzeile {
-    QString Platz;  // empty for a shared place
+    QString Platz; // empty for a shared place
     QString StartNr;
     QString Name;
     QString Spalte3;
     QString Spalte4;
-    QString Abstand;  // empty in the last row
+    QString Abstand; // empty in the last row
 };
 
 // One row per place of the last computation, as the window's table shows them.
@@ -47,4 +47,4 @@ QList<StechschussEintrag> StechschussEintraege(const Zustand& z, const Rangliste
 // "Stechschuss um Platz 2 + 6 ": the first place of every tie group, joined by "+ ".
 QString StechschussText(const Rangliste& r);
 
-}  // namespace tarvik
+} // namespace tarvik

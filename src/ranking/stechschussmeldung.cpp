@@ -23,10 +23,11 @@ QTableWidgetItem* Zelle(const QString& text) {
     return zelle;
 }
 
-}  // namespace
+} // namespace
 
 TFormMeldungStechschuss::TFormMeldungStechschuss(Zustand& z, QWidget* eltern)
-    : QDialog(eltern, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : QDialog(eltern, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
       m_z(z), m_label(new QLabel(this)), m_liste(new QTableWidget(this)) {
     setWindowTitle(QStringLiteral("Teilnehmer Stechschuss"));
     setFont(SansSerif(11));
@@ -44,8 +45,8 @@ TFormMeldungStechschuss::TFormMeldungStechschuss(Zustand& z, QWidget* eltern)
     m_label->setPalette(pl);
 
     m_liste->setColumnCount(4);
-    m_liste->setHorizontalHeaderLabels({QStringLiteral("Stand"), QStringLiteral("Name"),
-                                        QStringLiteral("Ringe"), QString()});
+    m_liste->setHorizontalHeaderLabels(
+        {QStringLiteral("Stand"), QStringLiteral("Name"), QStringLiteral("Ringe"), QString()});
     m_liste->verticalHeader()->hide();
     m_liste->setShowGrid(true);
     m_liste->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -133,4 +134,4 @@ void TFormMeldungStechschuss::keyReleaseEvent(QKeyEvent* ereignis) {
     QDialog::keyReleaseEvent(ereignis);
 }
 
-}  // namespace tarvik
+} // namespace tarvik

@@ -35,4 +35,4 @@ private:
     QTableWidget* m_liste;
 };
 
-}  // namespace tarvik
+} // namespace tarvik

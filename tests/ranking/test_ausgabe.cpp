@@ -15,8 +15,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
-#include <QKeyEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QTableWidget>
@@ -45,7 +45,8 @@ Zeilen Tabelleninhalt(const QTableWidget& t) {
     Zeilen zeilen;
     for (int r = 0; r < t.rowCount(); ++r) {
         QStringList zeile;
-        for (int s = 0; s < t.columnCount(); ++s) zeile << (t.item(r, s) ? t.item(r, s)->text() : QString());
+        for (int s = 0; s < t.columnCount(); ++s)
+            zeile << (t.item(r, s) ? t.item(r, s)->text() : QString());
         zeilen << zeile;
     }
     return zeilen;
@@ -53,16 +54,20 @@ Zeilen Tabelleninhalt(const QTableWidget& t) {
 
 QStringList Kopfzeile(const QTableWidget& t) {
     QStringList k;
-    for (int s = 0; s < t.columnCount(); ++s) k << t.horizontalHeaderItem(s)->text();
+    for (int s = 0; s < t.columnCount(); ++s)
+        k << t.horizontalHeaderItem(s)->text();
     return k;
 }
 
 // One finalist per value of shot 1, order 1 ranks them by it.
 void EinSchuss(Zustand& z, std::initializer_list<int> werte) {
-    for (int w : werte) Finalist(z, "Schütze", 390, 975, {w});
+    for (int w : werte)
+        Finalist(z, "Schütze", 390, 975, {w});
 }
 
-QColor Pixel(const QImage& bild, QPoint punkt) { return bild.pixelColor(punkt); }
+QColor Pixel(const QImage& bild, QPoint punkt) {
+    return bild.pixelColor(punkt);
+}
 
 int Zaehlen(const QImage& bild, const QRect& bereich, const std::function<bool(QRgb)>& passt) {
     int n = 0;
@@ -75,12 +80,14 @@ int Zaehlen(const QImage& bild, const QRect& bereich, const std::function<bool(Q
 
 // Red text and lines (text is smoothed, so "red" is a range).
 int Rot(const QImage& bild, const QRect& bereich) {
-    return Zaehlen(bild, bereich, [](QRgb c) { return qRed(c) > 180 && qGreen(c) < 110 && qBlue(c) < 110; });
+    return Zaehlen(bild, bereich,
+                   [](QRgb c) { return qRed(c) > 180 && qGreen(c) < 110 && qBlue(c) < 110; });
 }
 
 // Black text and lines.
 int Dunkel(const QImage& bild, const QRect& bereich) {
-    return Zaehlen(bild, bereich, [](QRgb c) { return qRed(c) < 110 && qGreen(c) < 110 && qBlue(c) < 110; });
+    return Zaehlen(bild, bereich,
+                   [](QRgb c) { return qRed(c) < 110 && qGreen(c) < 110 && qBlue(c) < 110; });
 }
 
 // The grid point the window's graphic uses for row r and column c.
@@ -90,7 +97,7 @@ QPoint Rasterpunkt(const TFormAusgabe& f, int r, int c) {
     return QPoint(150 + c * dx, 22 + r * dy);
 }
 
-}  // namespace
+} // namespace
 
 class TestAusgabe : public QObject {
     Q_OBJECT
@@ -127,8 +134,10 @@ void TestAusgabe::tabelle_data() {
     QTest::addColumn<Zeilen>("zeilen");
 
     QTest::newRow("zweite Dezimale teilt den Platz")
-        << Aufbau([](Zustand& z) { EinSchuss(z, {1004, 1000, 900}); }) << 1 << 1
-        << QStringList{"", "StartNr.", "Name", "Summe", "Schnitt", ""}
+        << Aufbau([](Zustand& z) {
+               EinSchuss(z, {1004, 1000, 900});
+           })
+        << 1 << 1 << QStringList{"", "StartNr.", "Name", "Summe", "Schnitt", ""}
         << Zeilen{{"1", "1", "Schütze", "10.0", "10.04", "+ 0.0"},
                   {"", "2", "Schütze", "10.0", "10.00", "+ 1.0"},
                   {"3", "3", "Schütze", "9.0", "9.00", ""}};
@@ -143,7 +152,8 @@ void TestAusgabe::tabelle_data() {
                   {"2", "1", "Null", "10.00", "± 0", "+0.12"},
                   {"3", "3", "Minus", "10.00", "-0.12", ""}};
     QTest::newRow("Ordnung 0 nach Schuss 10 mit zwei Gleichstaenden")
-        << Aufbau(BeispielFinale) << 0 << 10 << QStringList{"", "StartNr.", "Name", "Vor-Erg.", "Summe", ""}
+        << Aufbau(BeispielFinale) << 0 << 10
+        << QStringList{"", "StartNr.", "Name", "Vor-Erg.", "Summe", ""}
         << Zeilen{{"1", "1", "Anna Berger", "397", "500.5", "+ 1.6"},
                   {"2", "2", "Thomas Müller", "396", "498.9", "± 0"},
                   {"", "4", "Markus Weiß", "395", "498.9", "+ 0.5"},
@@ -153,7 +163,8 @@ void TestAusgabe::tabelle_data() {
                   {"", "5", "Sabine Hoffmann", "395", "496.6", "+ 1.6"},
                   {"8", "6", "Peter Schröder", "394", "495.0", ""}};
     QTest::newRow("entschiedenes Stechen bei N = 11 teilt den Platz")
-        << Aufbau(BeispielFinale) << 0 << 11 << QStringList{"", "StartNr.", "Name", "Vor-Erg.", "Summe", ""}
+        << Aufbau(BeispielFinale) << 0 << 11
+        << QStringList{"", "StartNr.", "Name", "Vor-Erg.", "Summe", ""}
         << Zeilen{{"1", "1", "Anna Berger", "397", "500.5", "+ 1.6"},
                   {"2", "4", "Markus Weiß", "395", "498.9", "± 0"},
                   {"", "2", "Thomas Müller", "396", "498.9", "+ 0.5"},
@@ -200,8 +211,10 @@ void TestAusgabe::keineFinalisten() {
     f.SetzeSortierung(srtFinalergebnis);
     f.SetzeBisSchuss(10);
     f.show();
-    QCOMPARE(f.windowTitle(),
-             QStringLiteral("Reihenfolge nach Finalschuss Nr. 10, sortiert nach Finalergebnis [/tmp/leer.fin]"));
+    QCOMPARE(
+        f.windowTitle(),
+        QStringLiteral(
+            "Reihenfolge nach Finalschuss Nr. 10, sortiert nach Finalergebnis [/tmp/leer.fin]"));
     QVERIFY(f.GrafikAngezeigt());
     QVERIFY(!f.StechschussAktion()->isEnabled());
     f.NaechsterClick();
@@ -257,16 +270,17 @@ void TestAusgabe::ersteAnsicht() {
     f.show();
     QCOMPARE(f.GrafikAngezeigt(), grafik);
     QCOMPARE(int(u.z.Konfiguration.Vorgaben.AusgabeGrafik), grafik ? 1 : 0);
-    QCOMPARE(f.GrafikAktion()->text(), grafik ? QStringLiteral("Tabelle F 10") : QStringLiteral("&Grafik F 10"));
+    QCOMPARE(f.GrafikAktion()->text(),
+             grafik ? QStringLiteral("Tabelle F 10") : QStringLiteral("&Grafik F 10"));
     QCOMPARE(f.NaechsterAktion()->isVisible(), grafik);
     QCOMPARE(f.VorherigerAktion()->isVisible(), grafik);
     QCOMPARE(f.Image1()->isVisible(), grafik);
     QCOMPARE(f.ListView1()->isVisible(), !grafik);
 
-    f.GrafikClick();  // F10 switches and remembers the view
+    f.GrafikClick(); // F10 switches and remembers the view
     QCOMPARE(f.GrafikAngezeigt(), !grafik);
     QCOMPARE(int(u.z.Konfiguration.Vorgaben.AusgabeGrafik), grafik ? 0 : 1);
-    f.AlleAnzeigenClick();  // F2 from either view: the graphic with all lines
+    f.AlleAnzeigenClick(); // F2 from either view: the graphic with all lines
     QVERIFY(f.GrafikAngezeigt());
     QCOMPARE(f.MarkierterPlatz(), 0);
     QCOMPARE(int(u.z.Konfiguration.Vorgaben.AusgabeGrafik), 1);
@@ -323,7 +337,8 @@ void TestAusgabe::markierterPlatzNachGrafikStart() {
     const int rechts = Rasterpunkt(f, 0, 11).x() + 7;
     for (int q = 0; q < 8; ++q) {
         const QPoint pq = Rasterpunkt(f, q, 11);
-        const int texte = Dunkel(bild, QRect(rechts, pq.y(), 200, 12)) + Rot(bild, QRect(rechts, pq.y(), 200, 12));
+        const int texte = Dunkel(bild, QRect(rechts, pq.y(), 200, 12)) +
+                          Rot(bild, QRect(rechts, pq.y(), 200, 12));
         QCOMPARE(texte > 0, grafikStart == 0 || q == markiert);
     }
 }
@@ -336,9 +351,9 @@ void TestAusgabe::schritteLaufenUm() {
     f.SetzeBisSchuss(10);
     f.show();
     QCOMPARE(f.MarkierterPlatz(), 0);
-    QTest::keyClick(&f, Qt::Key_Up);  // previous from the first wraps to the last
+    QTest::keyClick(&f, Qt::Key_Up); // previous from the first wraps to the last
     QCOMPARE(f.MarkierterPlatz(), 7);
-    QTest::keyClick(&f, Qt::Key_Down);  // next from the last wraps to the first
+    QTest::keyClick(&f, Qt::Key_Down); // next from the last wraps to the first
     QCOMPARE(f.MarkierterPlatz(), 0);
     QTest::keyClick(&f, '+');
     QCOMPARE(f.MarkierterPlatz(), 1);
@@ -367,7 +382,8 @@ void TestAusgabe::vomLetztenZumErsten() {
     f.SetzeBisSchuss(11);
     f.show();
     QCOMPARE(f.MarkierterPlatz(), 7);
-    for (int i = 0; i < 7; ++i) f.VorherigerClick();
+    for (int i = 0; i < 7; ++i)
+        f.VorherigerClick();
     QCOMPARE(f.MarkierterPlatz(), 0);
     const QImage& bild = f.Grafik();
     const Rangliste& r = f.Ergebnis();
@@ -475,7 +491,7 @@ void TestAusgabe::timerUndDruckenNurMitAufruf() {
     f.SetzeSortierung(srtDifferenz);
     f.show();
     u.p.druckAntworten << false << true;
-    f.DruckenAktion()->trigger();  // cancelled in the print dialog
+    f.DruckenAktion()->trigger(); // cancelled in the print dialog
     QCOMPARE(drucke.size(), 0);
     f.DruckenAktion()->trigger();
     QCOMPARE(drucke.size(), 1);
@@ -483,7 +499,7 @@ void TestAusgabe::timerUndDruckenNurMitAufruf() {
     QCOMPARE(std::get<1>(drucke[0]), int(srtDifferenz));
     QCOMPARE(std::get<2>(drucke[0]), false);
 
-    f.TimerAktion()->trigger();  // the window closes after the timer
+    f.TimerAktion()->trigger(); // the window closes after the timer
     QCOMPARE(timer, 1);
     QVERIFY(!f.isVisible());
 }
@@ -517,23 +533,30 @@ void TestAusgabe::meldung_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<Zeilen>("zeilen");
     QTest::newRow("drei gleich auf Platz 5")
-        << Aufbau([](Zustand& z) { EinSchuss(z, {1050, 1040, 1030, 1020, 1000, 1000, 1000, 990}); }) << 1
-        << "Stechschuss um Platz 5 " << Zeilen{{"5", "Schütze", " 10.0"}, {"6", "Schütze", " 10.0"}, {"7", "Schütze", " 10.0"}};
-    QTest::newRow("Plaetze 2-3 und 6-8")
-        << Aufbau([](Zustand& z) { EinSchuss(z, {1050, 1040, 1040, 1030, 1020, 1000, 1000, 1000}); }) << 1
-        << "Stechschuss um Platz 2 + 6 "
-        << Zeilen{{"2", "Schütze", " 10.4"}, {"3", "Schütze", " 10.4"}, {"6", "Schütze", " 10.0"},
-                  {"7", "Schütze", " 10.0"}, {"8", "Schütze", " 10.0"}};
-    QTest::newRow("zwei Gruppen direkt hintereinander")
-        << Aufbau([](Zustand& z) { EinSchuss(z, {1050, 1040, 1040, 1030, 1030, 1000}); }) << 1
-        << "Stechschuss um Platz 2 + 4 "
-        << Zeilen{{"2", "Schütze", " 10.4"}, {"3", "Schütze", " 10.4"}, {"4", "Schütze", " 10.3"}, {"5", "Schütze", " 10.3"}};
-    QTest::newRow("Ordnung 2 mit einer Dezimale")
         << Aufbau([](Zustand& z) {
-               Finalist(z, "Anna", 390, 968, {1000});
-               Finalist(z, "Bert", 390, 968, {1000});
+               EinSchuss(z, {1050, 1040, 1030, 1020, 1000, 1000, 1000, 990});
            })
-        << 2 << "Stechschuss um Platz 1 " << Zeilen{{"1", "Anna", "  0.3"}, {"2", "Bert", "  0.3"}};
+        << 1 << "Stechschuss um Platz 5 "
+        << Zeilen{{"5", "Schütze", " 10.0"}, {"6", "Schütze", " 10.0"}, {"7", "Schütze", " 10.0"}};
+    QTest::newRow("Plaetze 2-3 und 6-8") << Aufbau([](Zustand& z) {
+        EinSchuss(z, {1050, 1040, 1040, 1030, 1020, 1000, 1000, 1000});
+    }) << 1 << "Stechschuss um Platz 2 + 6 "
+                                         << Zeilen{{"2", "Schütze", " 10.4"},
+                                                   {"3", "Schütze", " 10.4"},
+                                                   {"6", "Schütze", " 10.0"},
+                                                   {"7", "Schütze", " 10.0"},
+                                                   {"8", "Schütze", " 10.0"}};
+    QTest::newRow("zwei Gruppen direkt hintereinander") << Aufbau([](Zustand& z) {
+        EinSchuss(z, {1050, 1040, 1040, 1030, 1030, 1000});
+    }) << 1 << "Stechschuss um Platz 2 + 4 "
+                                                        << Zeilen{{"2", "Schütze", " 10.4"},
+                                                                  {"3", "Schütze", " 10.4"},
+                                                                  {"4", "Schütze", " 10.3"},
+                                                                  {"5", "Schütze", " 10.3"}};
+    QTest::newRow("Ordnung 2 mit einer Dezimale") << Aufbau([](Zustand& z) {
+        Finalist(z, "Anna", 390, 968, {1000});
+        Finalist(z, "Bert", 390, 968, {1000});
+    }) << 2 << "Stechschuss um Platz 1 " << Zeilen{{"1", "Anna", "  0.3"}, {"2", "Bert", "  0.3"}};
 }
 
 void TestAusgabe::meldung() {
@@ -548,7 +571,8 @@ void TestAusgabe::meldung() {
     QCOMPARE(m.windowTitle(), QStringLiteral("Teilnehmer Stechschuss"));
     QCOMPARE(m.Label1()->text(), text);
     Zeilen inhalt = Tabelleninhalt(*m.ListView1());
-    for (QStringList& zeile : inhalt) zeile.removeLast();  // the 1-pixel column
+    for (QStringList& zeile : inhalt)
+        zeile.removeLast(); // the 1-pixel column
     QCOMPARE(inhalt, zeilen);
 }
 
@@ -564,7 +588,8 @@ void TestAusgabe::meldungsbreite() {
     };
     QCOMPARE(m.width(), breite("1", "2") + breite("Li", "Bo") + fm.horizontalAdvance("390.0") + 95);
     const int schmal = m.width();
-    TextSchreiben(z.WettkampfDaten.Teilnehmer[1].Name, QStringLiteral("Maximiliane Hohenzollern-Sigmaringen"));
+    TextSchreiben(z.WettkampfDaten.Teilnehmer[1].Name,
+                  QStringLiteral("Maximiliane Hohenzollern-Sigmaringen"));
     m.Fuellen(Berechne(z, srtSumme, 10));
     QCOMPARE(m.width() - schmal,
              fm.horizontalAdvance("Maximiliane Hohenzollern-Sigmaringen") - breite("Li", "Bo"));
@@ -597,14 +622,15 @@ void TestAusgabe::raster() {
     p.end();
     QCOMPARE(g.Spaltenabstand(bisSchuss), dx);
     QCOMPARE(g.Raster(0, 0), QPoint(150, 22));
-    QCOMPARE(g.Raster(1, 3), QPoint(150 + 3 * dx, 22 + 24));  // dy = 525 div 22 + 1
+    QCOMPARE(g.Raster(1, 3), QPoint(150 + 3 * dx, 22 + 24)); // dy = 525 div 22 + 1
     // The thick line of column 0, silver lines for the shots up to N and none behind.
     QCOMPARE(Pixel(bild, QPoint(150, 524 - 9)), QColor(Qt::black));
     for (int c = 1; c <= 15; ++c)
         QCOMPARE(Pixel(bild, QPoint(150 + c * dx, 524 - 9)) == Ranggrafik::kSilber, c <= bisSchuss);
     // Every dot of column N is drawn, the leader's in red.
     for (int q = 0; q < 8; ++q)
-        QCOMPARE(Pixel(bild, g.Raster(q, bisSchuss) + QPoint(-4, 7)), q == 0 ? Ranggrafik::kRot : QColor(Qt::black));
+        QCOMPARE(Pixel(bild, g.Raster(q, bisSchuss) + QPoint(-4, 7)),
+                 q == 0 ? Ranggrafik::kRot : QColor(Qt::black));
     // "Ringe" sits behind the name column: dark pixels there, none before it in the head.
     const int ringe = 150 + (bisSchuss + 1) * dx + Ranggrafik::NamensBreiteMessen(z) + 25;
     QVERIFY(Dunkel(bild, QRect(ringe, 4, 30, 12)) > 0);
@@ -618,12 +644,15 @@ void TestAusgabe::bildschirmfotos() {
     BeispielFinale(z);
     SkriptPlattform p;
     QTemporaryDir tmp;
-    const QString ordner = qEnvironmentVariableIsSet("TARVIK_FOTOS") ? qEnvironmentVariable("TARVIK_FOTOS") : tmp.path();
+    const QString ordner = qEnvironmentVariableIsSet("TARVIK_FOTOS")
+                               ? qEnvironmentVariable("TARVIK_FOTOS")
+                               : tmp.path();
     const TVorgaben vorher = z.Konfiguration.Vorgaben;
     BildschirmfotosRangliste(z, p, ordner);
     QCOMPARE(std::memcmp(&vorher, &z.Konfiguration.Vorgaben, sizeof vorher), 0);
-    for (const char* name : {"rangliste_tabelle.png", "rangliste_tabelle_differenz.png", "rangliste_grafik.png",
-                             "rangliste_grafik_schritte.png", "meldung_stechschuss.png"}) {
+    for (const char* name :
+         {"rangliste_tabelle.png", "rangliste_tabelle_differenz.png", "rangliste_grafik.png",
+          "rangliste_grafik_schritte.png", "meldung_stechschuss.png"}) {
         const QImage bild(ordner + "/" + name);
         QVERIFY2(!bild.isNull(), name);
         QVERIFY(bild.width() > 200 && bild.height() > 150);

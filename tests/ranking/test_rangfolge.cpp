@@ -22,13 +22,15 @@ namespace {
 // Start numbers in place order.
 QList<int> Reihenfolge(const Rangliste& r) {
     QList<int> nr;
-    for (int platz = 0; platz < r.Teilnehmer; ++platz) nr << r.Rangfolge[platz] + 1;
+    for (int platz = 0; platz < r.Teilnehmer; ++platz)
+        nr << r.Rangfolge[platz] + 1;
     return nr;
 }
 
 QList<int> Stechplaetze(const Rangliste& r) {
     QList<int> s;
-    for (int platz = 0; platz < r.Teilnehmer; ++platz) s << r.StechPlatz[platz];
+    for (int platz = 0; platz < r.Teilnehmer; ++platz)
+        s << r.StechPlatz[platz];
     return s;
 }
 
@@ -38,7 +40,8 @@ QList<int> Stechplaetze(const Rangliste& r) {
 void AchtMitZweiGruppen(Zustand& z, std::array<int, 4> stech = {}) {
     const int summe[8] = {10400, 10200, 10000, 10200, 10100, 9800, 9900, 9900};
     for (int i = 0; i < 8; ++i) {
-        Finalist(z, "x", 390, 975, {1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, summe[i] - 9000});
+        Finalist(z, "x", 390, 975,
+                 {1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, summe[i] - 9000});
     }
     Schuss(z, 1, 11, stech[0]);
     Schuss(z, 3, 11, stech[1]);
@@ -46,7 +49,7 @@ void AchtMitZweiGruppen(Zustand& z, std::array<int, 4> stech = {}) {
     Schuss(z, 7, 11, stech[3]);
 }
 
-}  // namespace
+} // namespace
 
 class TestRangfolge : public QObject {
     Q_OBJECT
@@ -75,7 +78,7 @@ void TestRangfolge::rangfolge_data() {
     QTest::addColumn<Aufbau>("aufbau");
     QTest::addColumn<int>("sortierung");
     QTest::addColumn<int>("bisSchuss");
-    QTest::addColumn<QList<int>>("reihenfolge");  // start numbers in place order
+    QTest::addColumn<QList<int>>("reihenfolge"); // start numbers in place order
     QTest::addColumn<QList<int>>("stechPlatz");
 
     const Aufbau ohneSchuesse = [](Zustand& z) {
@@ -83,17 +86,17 @@ void TestRangfolge::rangfolge_data() {
         Finalist(z, "b", 395, 987);
         Finalist(z, "c", 392, 980);
     };
-    QTest::newRow("keine Schuesse, Ordnung 1") << ohneSchuesse << 1 << 10 << QList<int>{1, 2, 3} << QList<int>{0, 0, 0};
-    QTest::newRow("keine Schuesse, Ordnung 2") << ohneSchuesse << 2 << 15 << QList<int>{1, 2, 3} << QList<int>{0, 0, 0};
-    QTest::newRow("keine Schuesse, Ordnung 0 nach Vorkampf") << ohneSchuesse << 0 << 10 << QList<int>{2, 3, 1}
-                                                              << QList<int>{0, 0, 0};
-    QTest::newRow("Ordnung 0 ohne Finalschuss, gleiches Vorergebnis")
-        << Aufbau([](Zustand& z) {
-               Finalist(z, "a", 395, 987);
-               Finalist(z, "b", 396, 990);
-               Finalist(z, "c", 395, 987);
-           })
-        << 0 << 10 << QList<int>{2, 1, 3} << QList<int>{0, 2, 2};
+    QTest::newRow("keine Schuesse, Ordnung 1")
+        << ohneSchuesse << 1 << 10 << QList<int>{1, 2, 3} << QList<int>{0, 0, 0};
+    QTest::newRow("keine Schuesse, Ordnung 2")
+        << ohneSchuesse << 2 << 15 << QList<int>{1, 2, 3} << QList<int>{0, 0, 0};
+    QTest::newRow("keine Schuesse, Ordnung 0 nach Vorkampf")
+        << ohneSchuesse << 0 << 10 << QList<int>{2, 3, 1} << QList<int>{0, 0, 0};
+    QTest::newRow("Ordnung 0 ohne Finalschuss, gleiches Vorergebnis") << Aufbau([](Zustand& z) {
+        Finalist(z, "a", 395, 987);
+        Finalist(z, "b", 396, 990);
+        Finalist(z, "c", 395, 987);
+    }) << 0 << 10 << QList<int>{2, 1, 3} << QList<int>{0, 2, 2};
     QTest::newRow("Ordnung 2 gleiche negative Differenz ist kein Stechen")
         << Aufbau([](Zustand& z) {
                Finalist(z, "a", 395, 990, {980, 980});
@@ -101,34 +104,40 @@ void TestRangfolge::rangfolge_data() {
                Finalist(z, "c", 395, 950, {1000});
            })
         << 2 << 10 << QList<int>{3, 2, 1} << QList<int>{0, 0, 0};
-    QTest::newRow("Ordnung 2 Nullschuss zaehlt nicht im Teiler")
-        << Aufbau([](Zustand& z) {
-               Finalist(z, "a", 380, 950, {990, 990, 990});
-               Finalist(z, "b", 380, 950, {1000, 0, 1000});
-           })
-        << 2 << 3 << QList<int>{2, 1} << QList<int>{0, 0};
+    QTest::newRow("Ordnung 2 Nullschuss zaehlt nicht im Teiler") << Aufbau([](Zustand& z) {
+        Finalist(z, "a", 380, 950, {990, 990, 990});
+        Finalist(z, "b", 380, 950, {1000, 0, 1000});
+    }) << 2 << 3 << QList<int>{2, 1} << QList<int>{0, 0};
     QTest::newRow("Tausch 5 3 3 4") << Aufbau([](Zustand& z) {
-        for (int w : {500, 300, 300, 400}) Finalist(z, "x", 0, 0, {w});
-    }) << 1 << 1 << QList<int>{1, 4, 3, 2} << QList<int>{0, 0, 3, 3};
+        for (int w : {500, 300, 300, 400})
+            Finalist(z, "x", 0, 0, {w});
+    }) << 1 << 1 << QList<int>{1, 4, 3, 2}
+                                    << QList<int>{0, 0, 3, 3};
     QTest::newRow("Tausch 3 3 5") << Aufbau([](Zustand& z) {
-        for (int w : {300, 300, 500}) Finalist(z, "x", 0, 0, {w});
-    }) << 1 << 1 << QList<int>{3, 2, 1} << QList<int>{0, 2, 2};
+        for (int w : {300, 300, 500})
+            Finalist(z, "x", 0, 0, {w});
+    }) << 1 << 1 << QList<int>{3, 2, 1}
+                                  << QList<int>{0, 2, 2};
 
     const auto gruppen = [](std::array<int, 4> stech) {
         return Aufbau([stech](Zustand& z) { AchtMitZweiGruppen(z, stech); });
     };
     const QList<int> stechPlaetze{0, 2, 2, 0, 0, 6, 6, 0};
-    QTest::newRow("zwei Gruppen nach Schuss 10") << gruppen({}) << 1 << 10 << QList<int>{1, 2, 4, 5, 3, 7, 8, 6}
-                                                 << stechPlaetze;
+    QTest::newRow("zwei Gruppen nach Schuss 10")
+        << gruppen({}) << 1 << 10 << QList<int>{1, 2, 4, 5, 3, 7, 8, 6} << stechPlaetze;
     // Shot 11 of 9.0, 10.0, 10.5 and 8.0 for places 2, 3, 6 and 7: 2-3 swap, 6-7 stay.
-    QTest::newRow("jede Gruppe sticht fuer sich") << gruppen({900, 1000, 1050, 800}) << 1 << 11
-                                                  << QList<int>{1, 4, 2, 5, 3, 7, 8, 6} << stechPlaetze;
+    QTest::newRow("jede Gruppe sticht fuer sich")
+        << gruppen({900, 1000, 1050, 800}) << 1 << 11 << QList<int>{1, 4, 2, 5, 3, 7, 8, 6}
+        << stechPlaetze;
     QTest::newRow("bester Stechschuss vom sechsten Platz bleibt auf Platz 6")
-        << gruppen({900, 910, 950, 1090}) << 1 << 11 << QList<int>{1, 4, 2, 5, 3, 8, 7, 6} << stechPlaetze;
-    QTest::newRow("nach Schuss 15 wie nach Schuss 11") << gruppen({900, 1000, 1050, 800}) << 1 << 15
-                                                       << QList<int>{1, 4, 2, 5, 3, 7, 8, 6} << stechPlaetze;
-    QTest::newRow("N = 0 ist die Startreihenfolge") << gruppen({900, 1000, 1050, 800}) << 0 << 0
-                                                    << QList<int>{1, 2, 3, 4, 5, 6, 7, 8} << stechPlaetze;
+        << gruppen({900, 910, 950, 1090}) << 1 << 11 << QList<int>{1, 4, 2, 5, 3, 8, 7, 6}
+        << stechPlaetze;
+    QTest::newRow("nach Schuss 15 wie nach Schuss 11")
+        << gruppen({900, 1000, 1050, 800}) << 1 << 15 << QList<int>{1, 4, 2, 5, 3, 7, 8, 6}
+        << stechPlaetze;
+    QTest::newRow("N = 0 ist die Startreihenfolge")
+        << gruppen({900, 1000, 1050, 800}) << 0 << 0 << QList<int>{1, 2, 3, 4, 5, 6, 7, 8}
+        << stechPlaetze;
 
     const Aufbau dreiGleich = [](Zustand& z) {
         Finalist(z, "a", 0, 0, {1000});
@@ -138,19 +147,16 @@ void TestRangfolge::rangfolge_data() {
     };
     QTest::newRow("Gleichstand nach Schuss 11, Schuss 12 noch offen")
         << dreiGleich << 1 << 11 << QList<int>{2, 4, 3, 1} << QList<int>{1, 1, 1, 1};
-    QTest::newRow("Schuss 12 entscheidet den Rest") << dreiGleich << 1 << 12 << QList<int>{4, 2, 3, 1}
-                                                    << QList<int>{1, 1, 1, 1};
-    QTest::newRow("Stechen ohne Schuss 11 in Slot-Reihenfolge")
-        << Aufbau([](Zustand& z) {
-               for (int w : {300, 300, 500}) Finalist(z, "x", 0, 0, {w});
-           })
-        << 1 << 11 << QList<int>{3, 1, 2} << QList<int>{0, 2, 2};
-    QTest::newRow("Ordnung 2 Stechschuss minus Schnitt")
-        << Aufbau([](Zustand& z) {
-               Finalist(z, "a", 0, 990, {1000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1000});
-               Finalist(z, "b", 0, 950, {960, 0, 0, 0, 0, 0, 0, 0, 0, 0, 970});
-           })
-        << 2 << 11 << QList<int>{2, 1} << QList<int>{1, 1};
+    QTest::newRow("Schuss 12 entscheidet den Rest")
+        << dreiGleich << 1 << 12 << QList<int>{4, 2, 3, 1} << QList<int>{1, 1, 1, 1};
+    QTest::newRow("Stechen ohne Schuss 11 in Slot-Reihenfolge") << Aufbau([](Zustand& z) {
+        for (int w : {300, 300, 500})
+            Finalist(z, "x", 0, 0, {w});
+    }) << 1 << 11 << QList<int>{3, 1, 2} << QList<int>{0, 2, 2};
+    QTest::newRow("Ordnung 2 Stechschuss minus Schnitt") << Aufbau([](Zustand& z) {
+        Finalist(z, "a", 0, 990, {1000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1000});
+        Finalist(z, "b", 0, 950, {960, 0, 0, 0, 0, 0, 0, 0, 0, 0, 970});
+    }) << 2 << 11 << QList<int>{2, 1} << QList<int>{1, 1};
 }
 
 void TestRangfolge::rangfolge() {
@@ -173,8 +179,10 @@ void TestRangfolge::rangfolge() {
         QCOMPARE(r.ImStechen[p], sticht ? 1 : 0);
     }
     QCOMPARE(int(r.AnzahlStechPlaetze), anzahl);
-    for (int p = 0; p < r.Teilnehmer; ++p) QCOMPARE(r.PlatzNachSchuss[p][0], p);
-    for (int platz = r.Teilnehmer; platz < MaxTeilnehmer; ++platz) QCOMPARE(r.Rangfolge[platz], -1);
+    for (int p = 0; p < r.Teilnehmer; ++p)
+        QCOMPARE(r.PlatzNachSchuss[p][0], p);
+    for (int platz = r.Teilnehmer; platz < MaxTeilnehmer; ++platz)
+        QCOMPARE(r.Rangfolge[platz], -1);
 }
 
 void TestRangfolge::anzeigewerte_data() {
@@ -192,17 +200,19 @@ void TestRangfolge::anzeigewerte_data() {
     };
     QTest::newRow("Ordnung 0, Schuss 11 zaehlt nicht")
         << zwei << 0 << 11 << QList<float>{f(41200 * 0.01L), f(41050 * 0.01L)}
-        << QList<float>{f(41200 * 0.01L / 2), f(41050 * 0.01L / 2)} << QList<float>{f(41200 * 0.01L) - f(41050 * 0.01L), 0};
+        << QList<float>{f(41200 * 0.01L / 2), f(41050 * 0.01L / 2)}
+        << QList<float>{f(41200 * 0.01L) - f(41050 * 0.01L), 0};
     QTest::newRow("Ordnung 1") << zwei << 1 << 3 << QList<float>{f(2050 * 0.01L), f(2000 * 0.01L)}
                                << QList<float>{f(2050 * 0.01L / 2), f(2000 * 0.01L / 2)}
                                << QList<float>{f(2050 * 0.01L) - f(2000 * 0.01L), 0};
-    QTest::newRow("Ordnung 2 ganzzahlige Division") << zwei << 2 << 3 << QList<float>{f(50 * 0.01L), f(20 * 0.01L)}
-                                                    << QList<float>{f(2050 * 0.01L / 2), f(2000 * 0.01L / 2)}
-                                                    << QList<float>{f(50 * 0.01L) - f(20 * 0.01L), 0};
+    QTest::newRow("Ordnung 2 ganzzahlige Division")
+        << zwei << 2 << 3 << QList<float>{f(50 * 0.01L), f(20 * 0.01L)}
+        << QList<float>{f(2050 * 0.01L / 2), f(2000 * 0.01L / 2)}
+        << QList<float>{f(50 * 0.01L) - f(20 * 0.01L), 0};
     QTest::newRow("N = 0, Ordnung 0 zeigt den Vorkampf")
         << zwei << 0 << 0 << QList<float>{390, 392} << QList<float>{0, 0} << QList<float>{-2, 0};
-    QTest::newRow("N = 0, Ordnung 2 zeigt 0") << zwei << 2 << 0 << QList<float>{0, 0} << QList<float>{0, 0}
-                                              << QList<float>{0, 0};
+    QTest::newRow("N = 0, Ordnung 2 zeigt 0")
+        << zwei << 2 << 0 << QList<float>{0, 0} << QList<float>{0, 0} << QList<float>{0, 0};
 }
 
 void TestRangfolge::anzeigewerte() {
@@ -215,7 +225,7 @@ void TestRangfolge::anzeigewerte() {
     Zustand z;
     aufbau(z);
     Rangliste r;
-    r.Anzeigewerte[5].Wert = 7;  // cleared by the computation
+    r.Anzeigewerte[5].Wert = 7; // cleared by the computation
     BerechneRangfolge(z, r, sortierung, bisSchuss);
     BerechneAnzeigewerte(z, r, sortierung, bisSchuss);
     for (int platz = 0; platz < wert.size(); ++platz) {
@@ -251,10 +261,13 @@ void TestRangfolge::zufallsFinalsHaltenDieRegeln() {
                      zufall.bounded(2) ? 975 : int(zufall.generate()));
             for (int k = 1; k <= SchussAnzahl; ++k) {
                 const int art = zufall.bounded(10);
-                Schuss(z, i, k, art == 0 ? 0 : art == 1 ? int(zufall.generate()) : 1000 + 10 * zufall.bounded(3));
+                Schuss(z, i, k,
+                       art == 0   ? 0
+                       : art == 1 ? int(zufall.generate())
+                                  : 1000 + 10 * zufall.bounded(3));
             }
         }
-        if (lauf % 7 == 0) z.TeilnehmerAnzahl = 99;  // a count a broken file could leave
+        if (lauf % 7 == 0) z.TeilnehmerAnzahl = 99; // a count a broken file could leave
         const int m = std::min(z.TeilnehmerAnzahl, MaxTeilnehmer);
         for (int sortierung = 0; sortierung <= 2; ++sortierung) {
             const int bisSchuss = zufall.bounded(16);
@@ -264,7 +277,8 @@ void TestRangfolge::zufallsFinalsHaltenDieRegeln() {
                 QVERIFY(r.Anzeigewerte[platz].Abstand >= 0);
             for (int s = 0; s <= SchussAnzahl; ++s) {
                 std::set<int> plaetze;
-                for (int p = 0; p < m; ++p) plaetze.insert(r.PlatzNachSchuss[p][s]);
+                for (int p = 0; p < m; ++p)
+                    plaetze.insert(r.PlatzNachSchuss[p][s]);
                 QCOMPARE(int(plaetze.size()), m);
                 if (m > 0) QVERIFY(*plaetze.begin() == 0 && *plaetze.rbegin() == m - 1);
             }

@@ -35,7 +35,7 @@ Lauf Starten(const QStringList& argumente) {
             p.readAllStandardError()};
 }
 
-}  // namespace
+} // namespace
 
 class TestRanglisteCli : public QObject {
     Q_OBJECT
@@ -77,8 +77,8 @@ void TestRanglisteCli::json_data() {
 void TestRanglisteCli::json() {
     QFETCH(int, sortierung);
     QFETCH(int, bisSchuss);
-    const Lauf l = Starten({"rangliste", m_datei, "--ordnung", QString::number(sortierung), "--nach-schuss",
-                            QString::number(bisSchuss), "--format", "json"});
+    const Lauf l = Starten({"rangliste", m_datei, "--ordnung", QString::number(sortierung),
+                            "--nach-schuss", QString::number(bisSchuss), "--format", "json"});
     QCOMPARE(l.rc, 0);
     QJsonParseError fehler;
     const QJsonObject o = QJsonDocument::fromJson(l.aus, &fehler).object();
@@ -91,7 +91,8 @@ void TestRanglisteCli::json() {
     QCOMPARE(pns.size(), 8);
     for (int p = 0; p < 8; ++p) {
         QCOMPARE(pns[p].toArray().size(), 16);
-        for (int s = 0; s < 16; ++s) QCOMPARE(pns[p].toArray()[s].toInt(), r.PlatzNachSchuss[p][s]);
+        for (int s = 0; s < 16; ++s)
+            QCOMPARE(pns[p].toArray()[s].toInt(), r.PlatzNachSchuss[p][s]);
     }
     const QJsonArray werte = o["Anzeigewerte"].toArray();
     QCOMPARE(werte.size(), 8);
@@ -112,16 +113,21 @@ void TestRanglisteCli::textWieDasFenster() {
     const QStringList zeilen = QString::fromUtf8(l.aus).split('\n');
     QCOMPARE(zeilen[0], AusgabeTitel(0, 11, m_datei));
     QCOMPARE(zeilen[1], QString());
-    QCOMPARE(zeilen[2], QStringLiteral("Platz  StartNr.  Name             Vor-Erg.  Summe  Abstand"));
-    QCOMPARE(zeilen[3], QStringLiteral("    1         1  Anna Berger           397  500.5    + 1.6"));
-    QCOMPARE(zeilen[4], QStringLiteral("    2         4  Markus Weiß           395  498.9      ± 0"));
-    QCOMPARE(zeilen[5], QStringLiteral("              2  Thomas Müller         396  498.9    + 0.5"));
+    QCOMPARE(zeilen[2],
+             QStringLiteral("Platz  StartNr.  Name             Vor-Erg.  Summe  Abstand"));
+    QCOMPARE(zeilen[3],
+             QStringLiteral("    1         1  Anna Berger           397  500.5    + 1.6"));
+    QCOMPARE(zeilen[4],
+             QStringLiteral("    2         4  Markus Weiß           395  498.9      ± 0"));
+    QCOMPARE(zeilen[5],
+             QStringLiteral("              2  Thomas Müller         396  498.9    + 0.5"));
     QCOMPARE(zeilen[10], QStringLiteral("    8         6  Schröder, \"Pit\"       394  495.0"));
-    QCOMPARE(zeilen.size(), 12);  // eight places and the final line break
+    QCOMPARE(zeilen.size(), 12); // eight places and the final line break
 }
 
 void TestRanglisteCli::csv() {
-    const Lauf l = Starten({"rangliste", m_datei, "--ordnung=2", "--nach-schuss=10", "--format=csv"});
+    const Lauf l =
+        Starten({"rangliste", m_datei, "--ordnung=2", "--nach-schuss=10", "--format=csv"});
     QCOMPARE(l.rc, 0);
     const QStringList zeilen = QString::fromUtf8(l.aus).split('\n', Qt::SkipEmptyParts);
     QCOMPARE(zeilen.size(), 9);
@@ -131,11 +137,13 @@ void TestRanglisteCli::csv() {
     for (int platz = 0; platz < 8; ++platz) {
         const Tabellenzeile& t = tabelle[platz];
         QString name = t.Name;
-        if (name.contains(','))
-            name = '"' + name.replace("\"", "\"\"") + '"';
+        if (name.contains(',')) name = '"' + name.replace("\"", "\"\"") + '"';
         const QString wert = QString::asprintf("%+.2f", double(r.Anzeigewerte[platz].Wert));
-        const QString abstand = platz < 7 ? QString::asprintf("%.2f", double(r.Anzeigewerte[platz].Abstand)) : QString();
-        QCOMPARE(zeilen[platz + 1], QStringList({t.Platz, t.StartNr, name, t.Spalte3, wert, abstand}).join(','));
+        const QString abstand =
+            platz < 7 ? QString::asprintf("%.2f", double(r.Anzeigewerte[platz].Abstand))
+                      : QString();
+        QCOMPARE(zeilen[platz + 1],
+                 QStringList({t.Platz, t.StartNr, name, t.Spalte3, wert, abstand}).join(','));
     }
 }
 
@@ -143,14 +151,23 @@ void TestRanglisteCli::aufruf_data() {
     QTest::addColumn<QStringList>("argumente");
     QTest::addColumn<int>("rc");
     QTest::newRow("ohne Ordnung") << QStringList{"rangliste", "DATEI", "--nach-schuss", "3"} << 1;
-    QTest::newRow("Ordnung 3") << QStringList{"rangliste", "DATEI", "--ordnung", "3", "--nach-schuss", "3"} << 1;
-    QTest::newRow("Schuss 16") << QStringList{"rangliste", "DATEI", "--ordnung", "1", "--nach-schuss", "16"} << 1;
-    QTest::newRow("Schuss keine Zahl") << QStringList{"rangliste", "DATEI", "--ordnung", "1", "--nach-schuss", "x"} << 1;
-    QTest::newRow("falsches Format")
-        << QStringList{"rangliste", "DATEI", "--ordnung", "1", "--nach-schuss", "3", "--format", "xml"} << 1;
+    QTest::newRow("Ordnung 3") << QStringList{"rangliste", "DATEI",         "--ordnung",
+                                              "3",         "--nach-schuss", "3"}
+                               << 1;
+    QTest::newRow("Schuss 16") << QStringList{"rangliste", "DATEI",         "--ordnung",
+                                              "1",         "--nach-schuss", "16"}
+                               << 1;
+    QTest::newRow("Schuss keine Zahl")
+        << QStringList{"rangliste", "DATEI", "--ordnung", "1", "--nach-schuss", "x"} << 1;
+    QTest::newRow("falsches Format") << QStringList{"rangliste",     "DATEI", "--ordnung", "1",
+                                                    "--nach-schuss", "3",     "--format",  "xml"}
+                                     << 1;
     QTest::newRow("Wert fehlt") << QStringList{"rangliste", "DATEI", "--ordnung"} << 1;
-    QTest::newRow("keine Finaldatei") << QStringList{"rangliste", "KONFIG", "--ordnung", "1", "--nach-schuss", "3"} << 2;
-    QTest::newRow("Datei fehlt") << QStringList{"rangliste", "FEHLT", "--ordnung", "1", "--nach-schuss", "3"} << 2;
+    QTest::newRow("keine Finaldatei")
+        << QStringList{"rangliste", "KONFIG", "--ordnung", "1", "--nach-schuss", "3"} << 2;
+    QTest::newRow("Datei fehlt") << QStringList{"rangliste", "FEHLT",         "--ordnung",
+                                                "1",         "--nach-schuss", "3"}
+                                 << 2;
 }
 
 void TestRanglisteCli::aufruf() {
@@ -160,8 +177,9 @@ void TestRanglisteCli::aufruf() {
     KonfigVorgaben(k);
     const QString konfig = m_tmp.filePath("Finaldat.cnf");
     QVERIFY(KonfigSchreiben(k, konfig));
-    argumente.replaceInStrings("DATEI", m_datei).replaceInStrings("KONFIG", konfig).replaceInStrings(
-        "FEHLT", m_tmp.filePath("fehlt.fin"));
+    argumente.replaceInStrings("DATEI", m_datei)
+        .replaceInStrings("KONFIG", konfig)
+        .replaceInStrings("FEHLT", m_tmp.filePath("fehlt.fin"));
     const Lauf l = Starten(argumente);
     QCOMPARE(l.rc, rc);
     QVERIFY(l.aus.isEmpty());
