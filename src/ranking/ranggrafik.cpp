@@ -42,6 +42,12 @@ int Ranggrafik::NamensBreiteMessen(const Zustand& z) {
     return breite;
 }
 
+// A long name of the start list ends before the line of column 0 instead of running into
+// the grid.
+QRect Ranggrafik::Startliste(int hoehe) {
+    return QRect(0, 0, kLinks - 3, std::max(hoehe, 1));
+}
+
 int Ranggrafik::Anzahl() const {
     return std::min(m_r.Teilnehmer, RanglistenTeilnehmer(m_z));
 }
@@ -139,11 +145,14 @@ void Ranggrafik::ZeichneNeu(QPainter& p, QSize flaeche, int h, int bisSchuss, co
             m_raster[r][c] = QPoint(kLinks + c * dx, kOben + r * dy);
 
     Text(p, 8, 4, QStringLiteral("Startreihenfolge"), schwarzeFarbe, true);
+    p.save();
+    p.setClipRect(Startliste(hoehe));
     for (int slot = 0; slot < n; ++slot) {
         const TTeilnehmerSatz& t = m_z.WettkampfDaten.Teilnehmer[slot];
         Text(p, 6, m_raster[slot][0].y(),
              QString::asprintf("%2d   ", t.StartNr) + TextLesen(t.Name), schwarzeFarbe, false);
     }
+    p.restore();
 
     // Lines first, so that the column lines and dots lie on top of them.
     for (int platz = 0; platz < n; ++platz) {
@@ -190,10 +199,13 @@ void Ranggrafik::Hervorheben(QPainter& p, int h, int bisSchuss, bool an) {
     p.setBrush(m_hintergrund);
 
     Zeilentexte(p, h, slot, bisSchuss, schrift, true, true);
+    p.save();
+    p.setClipRect(Startliste(p.device() ? p.device()->height() : 0));
     Text(p, 7, m_raster[slot][0].y(),
          QString::asprintf("%2d   ", slot + 1) +
              TextLesen(m_z.WettkampfDaten.Teilnehmer[slot].Name),
          schrift, false);
+    p.restore();
 
     if (an) {
         p.setBrush(kGelb);

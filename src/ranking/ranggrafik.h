@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QFont>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 
 class QPainter;
@@ -49,6 +50,7 @@ public:
     static constexpr QColor kSilber{192, 192, 192};
 
 private:
+    static QRect Startliste(int hoehe);
     int Anzahl() const;
     int SlotAufPlatz(int platz, int bisSchuss) const;
     int Platz(int slot, int schuss) const;

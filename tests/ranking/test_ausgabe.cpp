@@ -115,6 +115,7 @@ private Q_SLOTS:
     void schritteLaufenUm();
     void vomLetztenZumErsten();
     void groessenaenderungZeichnetNeu();
+    void anzeigenModal();
     void tastenUndBefehle();
     void timerUndDruckenNurMitAufruf();
     void stechschussBefehlZeigtMeldung();
@@ -430,6 +431,24 @@ void TestAusgabe::groessenaenderungZeichnetNeu() {
         QCOMPARE(Rot(bild, zeile) > 0, q == 5);
         QCOMPARE(Dunkel(bild, zeile) > 0, q >= 6);
     }
+}
+
+// As the results grid opens it: order and N in, modal, closed with Esc.
+void TestAusgabe::anzeigenModal() {
+    Umgebung u;
+    BeispielFinale(u.z);
+    TFormAusgabe f(u.z, u.p);
+    QString titel;
+    QTimer::singleShot(0, &f, [&] {
+        titel = f.windowTitle();
+        QTest::keyClick(&f, Qt::Key_Escape);
+    });
+    f.Anzeigen(srtFinalergebnis, 7);
+    QVERIFY(!f.isVisible());
+    QCOMPARE(titel,
+             QStringLiteral("Reihenfolge nach Finalschuss Nr. 7, sortiert nach Finalergebnis "
+                            "[/home/verein/finale/kreismeisterschaft.fin]"));
+    QCOMPARE(f.Ergebnis().Rangfolge[0], Berechne(u.z, srtFinalergebnis, 7).Rangfolge[0]);
 }
 
 void TestAusgabe::tastenUndBefehle() {
