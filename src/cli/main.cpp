@@ -2,6 +2,7 @@
 // to the scoring machines without any window.
 
 #include "ausgabe.h"
+#include "rangliste.h"
 #include "zeige.h"
 
 #include <QCoreApplication>
@@ -17,6 +18,8 @@ struct Befehl {
 
 const Befehl kBefehle[] = {
     {"zeige", &tarvik::cli::BefehlZeige, "zeige DATEI"},
+    {"rangliste", &tarvik::cli::BefehlRangliste,
+     "rangliste DATEI --ordnung 0|1|2 --nach-schuss N [--format text|csv|json]"},
 };
 
 int Aufruf() {

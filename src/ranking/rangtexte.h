@@ -1,0 +1,50 @@
+#pragma once
+// The texts the standings are shown with. The window's table, its graphic, the shoot-off
+// notice and tarvikfinal all take them from here, so they show the same numbers.
+
+#include "rangfolge.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace tarvik {
+
+// "± 0": the mark for a value or gap of exactly 0.
+QString NullMarke();
+
+// Value of a place: order 2 "%+ 5.2f" or the zero mark, orders 0 and 1 "%4.1f".
+QString Werttext(float wert, int sortierung);
+// Gap to the next place: the zero mark, else "+%4.2f" (order 2) or "+%4.1f" (orders 0, 1).
+QString Abstandstext(float abstand, int sortierung);
+
+// The window's title for order and N, with the final file's path in brackets.
+QString AusgabeTitel(int sortierung, int bisSchuss, const QString& finaldatei);
+
+// Captions of the six table columns: place, "StartNr.", "Name", and the order's columns.
+QStringList Spaltentitel(int sortierung);
+
+struct Tabellenzeile {
+    QString Platz; // empty for a shared place
+    QString StartNr;
+    QString Name;
+    QString Spalte3;
+    QString Spalte4;
+    QString Abstand; // empty in the last row
+};
+
+// One row per place of the last computation, as the window's table shows them.
+QList<Tabellenzeile> Tabellenzeilen(const Zustand& z, const Rangliste& r, int sortierung);
+
+// Finalists of the shoot-off after shot 10, in place order.
+struct StechschussEintrag {
+    int32_t StartNr = 0;
+    QString Name;
+    float Wert = 0;
+};
+QList<StechschussEintrag> StechschussEintraege(const Zustand& z, const Rangliste& r);
+
+// "Stechschuss um Platz 2 + 6 ": the first place of every tie group, joined by "+ ".
+QString StechschussText(const Rangliste& r);
+
+} // namespace tarvik
