@@ -1,4 +1,4 @@
-#include "beispielfinale.h"
+#include "teilnehmertest.h"
 #include "participants/bildschirmfotos.h"
 #include "support/skriptplattform.h"
 

@@ -1,12 +1,14 @@
 #pragma once
-// A final of n finalists for the participant tests, in a directory of its own so that the
-// working file the windows write can be checked.
+// Helpers of the participant tests: a sample final in a directory of its own (so that the
+// working file the windows write can be checked), and typing at the keyboard focus.
 
 #include "core/finaldaten.h"
 #include "core/konfiguration.h"
 #include "core/text1252.h"
 
+#include <QApplication>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace tarvik::test {
 
@@ -30,6 +32,29 @@ inline void BeispielFinale(Zustand& z, const QTemporaryDir& dir, int n) {
         for (int s = 0; s < 3; ++s) t.Schuss[s] = {1000 + 10 * i + s, 100 * i, -100 * s, 1, {}};
     }
     z.TeilnehmerAnzahl = n;
+}
+
+// The offscreen platform keeps its focus window when a window hides, so a window shown again
+// is not made active by itself.
+inline void Aktivieren(QWidget* fenster) {
+    QApplication::setActiveWindow(fenster);
+    QVERIFY(QTest::qWaitForWindowActive(fenster));
+}
+
+// Types text into the widget that has the keyboard focus; unlike QTest::keyClicks also
+// characters outside ASCII.
+inline void Tippen(const QString& text) {
+    for (const QChar c : text) {
+        QWidget* ziel = QApplication::focusWidget();
+        if (c.unicode() < 128)
+            QTest::keyClick(ziel, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, ziel, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+inline void Taste(Qt::Key taste, Qt::KeyboardModifiers mod = Qt::NoModifier) {
+    QTest::keyClick(QApplication::focusWidget(), taste, mod);
 }
 
 }  // namespace tarvik::test
