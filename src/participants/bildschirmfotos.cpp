@@ -21,7 +21,7 @@ void Foto(QWidget& fenster, const QString& pfad) {
     fenster.hide();
 }
 
-}  // namespace
+} // namespace
 
 void BildschirmfotosTeilnehmer(Zustand& z, Plattform& p, const QString& ordner) {
     QDir().mkpath(ordner);
@@ -59,4 +59,4 @@ void BildschirmfotosTeilnehmer(Zustand& z, Plattform& p, const QString& ordner) 
     z.Konfiguration = konfiguration;
 }
 
-}  // namespace tarvik
+} // namespace tarvik

@@ -12,4 +12,4 @@ namespace tarvik {
 // Nothing is written to the working file and the shared values are left as they were.
 void BildschirmfotosTeilnehmer(Zustand& z, Plattform& p, const QString& ordner);
 
-}  // namespace tarvik
+} // namespace tarvik

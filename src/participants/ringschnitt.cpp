@@ -24,7 +24,7 @@ int32_t RingschnittHundertstel(const QString& text) {
     if (anfang != ende && *anfang == '+') ++anfang;
     long double wert = 0;
     const auto [rest, fehler] = std::from_chars(anfang, ende, wert, std::chars_format::fixed);
-    (void)rest;  // whatever follows the number is ignored
+    (void)rest; // whatever follows the number is ignored
     if (fehler != std::errc{} || !std::isfinite(wert)) return 0;
     const float einfach = static_cast<float>(wert * 100.0L);
     // 2^31 is the first float outside int32; converting it would be undefined.
@@ -55,4 +55,4 @@ RingschnittFeld RingschnittTaste(const RingschnittFeld& feld, QChar taste) {
     return {text, std::min(cursor + 1, static_cast<int>(text.size()))};
 }
 
-}  // namespace tarvik
+} // namespace tarvik

@@ -34,4 +34,4 @@ inline constexpr QChar RingschnittRuecktaste{u'\b'};
 // nothing.
 RingschnittFeld RingschnittTaste(const RingschnittFeld& feld, QChar taste);
 
-}  // namespace tarvik
+} // namespace tarvik

@@ -6,9 +6,10 @@ namespace tarvik {
 
 QFont FensterSchrift() {
     QFont schrift;
-    schrift.setFamilies(QStringList{QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")});
+    schrift.setFamilies(
+        QStringList{QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")});
     schrift.setPointSize(8);
     return schrift;
 }
 
-}  // namespace tarvik
+} // namespace tarvik

@@ -9,4 +9,4 @@ namespace tarvik {
 // missing (tests, tools).
 QFont FensterSchrift();
 
-}  // namespace tarvik
+} // namespace tarvik

@@ -26,8 +26,8 @@ namespace tarvik {
 
 namespace {
 
-constexpr int kErgebnisMax = 99999;  // five digits
-constexpr int kSchussMax = 9999;     // four digits
+constexpr int kErgebnisMax = 99999; // five digits
+constexpr int kSchussMax = 9999;    // four digits
 
 // A field that takes up to `stellen` digits, like a masked field with blanks.
 QLineEdit* ZiffernFeld(int stellen, QWidget* eltern) {
@@ -38,7 +38,7 @@ QLineEdit* ZiffernFeld(int stellen, QWidget* eltern) {
     return feld;
 }
 
-}  // namespace
+} // namespace
 
 RingschnittEdit::RingschnittEdit(QWidget* eltern) : QLineEdit(eltern) {
     setContextMenuPolicy(Qt::NoContextMenu);
@@ -67,7 +67,8 @@ void RingschnittEdit::keyPressEvent(QKeyEvent* event) {
         }
     }
     }
-    const QChar taste = event->key() == Qt::Key_Backspace ? RingschnittRuecktaste : event->text().at(0);
+    const QChar taste =
+        event->key() == Qt::Key_Backspace ? RingschnittRuecktaste : event->text().at(0);
     const RingschnittFeld neu = RingschnittTaste({text(), cursorPosition()}, taste);
     setText(neu.text);
     setCursorPosition(neu.cursor);
@@ -172,7 +173,8 @@ TFormTlnNeu::TFormTlnNeu(Zustand& z, Plattform& p, QWidget* eltern)
 
     // The dialog sees Escape, F4 and Enter before the control that has the focus.
     const auto kinder = findChildren<QWidget*>();
-    for (QWidget* w : kinder) w->installEventFilter(this);
+    for (QWidget* w : kinder)
+        w->installEventFilter(this);
 }
 
 void TFormTlnNeu::setModus(Modus modus, int zeile) {
@@ -192,11 +194,13 @@ void TFormTlnNeu::FormShow() {
     m_comboScheibentyp->setEnabled(true);
 
     if (m_modus == Modus::Bearbeiten) {
-        const TTeilnehmerSatz& t = m_z.WettkampfDaten.Teilnehmer[std::clamp(m_zeile, 0, MaxTeilnehmer - 1)];
+        const TTeilnehmerSatz& t =
+            m_z.WettkampfDaten.Teilnehmer[std::clamp(m_zeile, 0, MaxTeilnehmer - 1)];
         setWindowTitle(QStringLiteral("Teilnehmer bearbeiten"));
         m_editName->setText(TextLesen(t.Name));
         m_comboScheibentyp->setCurrentIndex(ScheibentypIndex(t.Scheibentyp));
-        m_maskVErg->setText(QString::number(std::clamp<int32_t>(t.VorkampfErgebnis, 0, kErgebnisMax)));
+        m_maskVErg->setText(
+            QString::number(std::clamp<int32_t>(t.VorkampfErgebnis, 0, kErgebnisMax)));
         m_maskSa->setText(QString::number(std::clamp<int32_t>(t.VorkampfSchuss, 0, kSchussMax)));
         // The stored average is shown, so that OK without touching the field keeps it.
         m_editRingschnitt->setText(RingschnittAusHundertstel(t.VorkampfSchnitt));
@@ -205,7 +209,8 @@ void TFormTlnNeu::FormShow() {
     } else {
         setWindowTitle(QStringLiteral("Teilnehmer Neu"));
         m_editName->clear();
-        m_comboScheibentyp->setCurrentIndex(ScheibentypIndex(m_z.Konfiguration.Maschine.VorgabeScheibentyp));
+        m_comboScheibentyp->setCurrentIndex(
+            ScheibentypIndex(m_z.Konfiguration.Maschine.VorgabeScheibentyp));
         m_maskVErg->clear();
         m_maskSa->setText(QString::number(
             std::clamp<int32_t>(m_z.Konfiguration.Vorgaben.VorgabeSchussanzahl, 0, kSchussMax)));
@@ -246,7 +251,8 @@ void TFormTlnNeu::ButtonOKClick() {
         m_gespeichert = slot;
     }
     // The choices become the proposals for the next new finalist.
-    m_z.Konfiguration.Maschine.VorgabeScheibentyp = static_cast<int8_t>(std::max(0, m_comboScheibentyp->currentIndex()));
+    m_z.Konfiguration.Maschine.VorgabeScheibentyp =
+        static_cast<int8_t>(std::max(0, m_comboScheibentyp->currentIndex()));
     m_z.Konfiguration.Vorgaben.AutoSchnitt = m_checkBerechnen->isChecked() ? 1 : 0;
     m_z.Konfiguration.Vorgaben.VorgabeSchussanzahl = MaskenZahl(m_maskSa->text(), 0, kSchussMax);
     accept();
@@ -277,7 +283,8 @@ bool TFormTlnNeu::TasteVorab(QKeyEvent* event) {
 }
 
 bool TFormTlnNeu::eventFilter(QObject* objekt, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && TasteVorab(static_cast<QKeyEvent*>(event))) return true;
+    if (event->type() == QEvent::KeyPress && TasteVorab(static_cast<QKeyEvent*>(event)))
+        return true;
     return QDialog::eventFilter(objekt, event);
 }
 
@@ -285,4 +292,4 @@ void TFormTlnNeu::keyPressEvent(QKeyEvent* event) {
     if (!TasteVorab(event)) QDialog::keyPressEvent(event);
 }
 
-}  // namespace tarvik
+} // namespace tarvik

@@ -82,4 +82,4 @@ private:
     QPushButton* m_buttonAbbrechen;
 };
 
-}  // namespace tarvik
+} // namespace tarvik

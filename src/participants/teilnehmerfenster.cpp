@@ -26,8 +26,8 @@ namespace {
 
 constexpr int kHilfeThema = 17;
 
-QAction* MenuePunkt(UmbruchMenue* menue, const QString& text, const QString& hinweis, const QKeySequence& taste,
-                const char* name) {
+QAction* MenuePunkt(UmbruchMenue* menue, const QString& text, const QString& hinweis,
+                    const QKeySequence& taste, const char* name) {
     auto* a = menue->addAction(text);
     a->setObjectName(QString::fromLatin1(name));
     if (!hinweis.isEmpty()) {
@@ -38,7 +38,8 @@ QAction* MenuePunkt(UmbruchMenue* menue, const QString& text, const QString& hin
     return a;
 }
 
-QToolButton* PfeilKnopf(Qt::ArrowType pfeil, const QString& hinweis, const char* name, QWidget* eltern) {
+QToolButton* PfeilKnopf(Qt::ArrowType pfeil, const QString& hinweis, const char* name,
+                        QWidget* eltern) {
     auto* b = new QToolButton(eltern);
     b->setObjectName(QString::fromLatin1(name));
     b->setArrowType(pfeil);
@@ -49,7 +50,7 @@ QToolButton* PfeilKnopf(Qt::ArrowType pfeil, const QString& hinweis, const char*
     return b;
 }
 
-}  // namespace
+} // namespace
 
 TFormTeilnehmer::TFormTeilnehmer(Zustand& z, Plattform& p, QWidget* eltern)
     : QDialog(eltern), m_z(z), m_p(p), m_tlnNeu(new TFormTlnNeu(z, p, this)) {
@@ -62,29 +63,34 @@ TFormTeilnehmer::TFormTeilnehmer(Zustand& z, Plattform& p, QWidget* eltern)
 
     setFont(FensterSchrift());
     auto* menue = new UmbruchMenue(this);
-    m_ende = MenuePunkt(menue, QStringLiteral("&Ende ESC"), QStringLiteral("Dialog beenden"), {}, "Ende1");
+    m_ende = MenuePunkt(menue, QStringLiteral("&Ende ESC"), QStringLiteral("Dialog beenden"), {},
+                        "Ende1");
     m_importieren = MenuePunkt(menue, QStringLiteral("&Importieren"), {}, {}, "Importieren1");
     m_neu = MenuePunkt(menue, QStringLiteral("&Neu F3"), {}, QKeySequence(Qt::Key_F3), "Neu1");
-    m_bearbeiten = MenuePunkt(menue, QStringLiteral("&Bearbeiten F4"), {}, QKeySequence(Qt::Key_F4), "Bearbeiten1");
+    m_bearbeiten = MenuePunkt(menue, QStringLiteral("&Bearbeiten F4"), {}, QKeySequence(Qt::Key_F4),
+                              "Bearbeiten1");
     m_entfernen = MenuePunkt(menue, QStringLiteral("Ent&fernen"), {}, {}, "Entfernen1");
-    m_drucken = MenuePunkt(menue, QStringLiteral("&Drucken"), QStringLiteral("Startnummern drucken"),
-                       QKeySequence(Qt::Key_F8), "Drucken1");
-    m_timer = MenuePunkt(menue, QStringLiteral("Timer Vorbereitungszeit F10"), {}, QKeySequence(Qt::Key_F10),
-                     "TimerVorbereitungszeit1");
-    m_hilfe = MenuePunkt(menue, QStringLiteral("&Hilfe F1"), {}, QKeySequence(Qt::Key_F1), "Hilfe1");
+    m_drucken =
+        MenuePunkt(menue, QStringLiteral("&Drucken"), QStringLiteral("Startnummern drucken"),
+                   QKeySequence(Qt::Key_F8), "Drucken1");
+    m_timer = MenuePunkt(menue, QStringLiteral("Timer Vorbereitungszeit F10"), {},
+                         QKeySequence(Qt::Key_F10), "TimerVorbereitungszeit1");
+    m_hilfe =
+        MenuePunkt(menue, QStringLiteral("&Hilfe F1"), {}, QKeySequence(Qt::Key_F1), "Hilfe1");
     m_drucken->setEnabled(false);
     m_timer->setEnabled(false);
 
     m_list = new QTableWidget(0, SpaltenAnzahl, this);
     m_list->setObjectName(QStringLiteral("ListViewTln"));
-    m_list->setHorizontalHeaderLabels({QStringLiteral("S-Nr."), QStringLiteral("Name"), QStringLiteral("V-Erg."),
-                                       QStringLiteral("Schuss"), QStringLiteral("Schnitt"),
-                                       QStringLiteral("Scheibentyp")});
+    m_list->setHorizontalHeaderLabels({QStringLiteral("S-Nr."), QStringLiteral("Name"),
+                                       QStringLiteral("V-Erg."), QStringLiteral("Schuss"),
+                                       QStringLiteral("Schnitt"), QStringLiteral("Scheibentyp")});
     m_list->setShowGrid(true);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setWordWrap(false);
+    m_list->setTabKeyNavigation(false); // Tab leaves the list for the arrow buttons
     m_list->setCornerButtonEnabled(false);
     m_list->verticalHeader()->hide();
     m_list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -95,7 +101,8 @@ TFormTeilnehmer::TFormTeilnehmer(Zustand& z, Plattform& p, QWidget* eltern)
     kopf->setStretchLastSection(false);
     kopf->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     const int breiten[SpaltenAnzahl] = {40, 180, 50, 50, 50, 75};
-    for (int s = 0; s < SpaltenAnzahl; ++s) m_list->setColumnWidth(s, breiten[s]);
+    for (int s = 0; s < SpaltenAnzahl; ++s)
+        m_list->setColumnWidth(s, breiten[s]);
     for (int s : {SpalteErgebnis, SpalteSchuss, SpalteSchnitt})
         m_list->horizontalHeaderItem(s)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QPalette farben = m_list->palette();
@@ -107,9 +114,11 @@ TFormTeilnehmer::TFormTeilnehmer(Zustand& z, Plattform& p, QWidget* eltern)
     m_list->setPalette(farben);
 
     auto* reihenfolge = new QGroupBox(QStringLiteral("&Reihenfolge"), this);
-    m_up = PfeilKnopf(Qt::UpArrow, QStringLiteral("markierten Finalteilnehmer nach oben verschieben"), "UpButton",
-                      reihenfolge);
-    m_down = PfeilKnopf(Qt::DownArrow, QStringLiteral("markierten Finalteilnehmer nach unten verschieben"),
+    m_up =
+        PfeilKnopf(Qt::UpArrow, QStringLiteral("markierten Finalteilnehmer nach oben verschieben"),
+                   "UpButton", reihenfolge);
+    m_down = PfeilKnopf(Qt::DownArrow,
+                        QStringLiteral("markierten Finalteilnehmer nach unten verschieben"),
                         "DownButton", reihenfolge);
     auto* pfeile = new QVBoxLayout(reihenfolge);
     pfeile->addWidget(m_up, 0, Qt::AlignHCenter);
@@ -146,7 +155,8 @@ TFormTeilnehmer::TFormTeilnehmer(Zustand& z, Plattform& p, QWidget* eltern)
     connect(m_hilfe, &QAction::triggered, this, &TFormTeilnehmer::Hilfe1Click);
     connect(m_up, &QToolButton::clicked, this, &TFormTeilnehmer::UpButtonClick);
     connect(m_down, &QToolButton::clicked, this, &TFormTeilnehmer::DownButtonClick);
-    connect(m_list, &QTableWidget::itemSelectionChanged, this, &TFormTeilnehmer::ListViewTlnSelectItem);
+    connect(m_list, &QTableWidget::itemSelectionChanged, this,
+            &TFormTeilnehmer::ListViewTlnSelectItem);
     connect(m_list, &QTableWidget::cellDoubleClicked, this, &TFormTeilnehmer::ListViewTlnDblClick);
     // A check mark set by mouse or by the space bar goes straight into the final.
     connect(m_list, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
@@ -226,17 +236,21 @@ void TFormTeilnehmer::ZeileSchreiben(int zeile) {
         item->setText(texte.at(s));
     }
     m_list->item(zeile, SpalteStartNr)
-        ->setCheckState(m_z.WettkampfDaten.Teilnehmer[zeile].Markiert ? Qt::Checked : Qt::Unchecked);
+        ->setCheckState(m_z.WettkampfDaten.Teilnehmer[zeile].Markiert ? Qt::Checked
+                                                                      : Qt::Unchecked);
     m_aufbau = false;
 }
 
 void TFormTeilnehmer::ZeileWaehlen(int zeile) {
     if (zeile < 0 || zeile >= m_list->rowCount()) {
         m_list->clearSelection();
-        return;
+    } else {
+        m_list->setCurrentCell(zeile, SpalteStartNr);
+        m_list->scrollToItem(m_list->item(zeile, SpalteStartNr));
     }
-    m_list->setCurrentCell(zeile, SpalteStartNr);
-    m_list->scrollToItem(m_list->item(zeile, SpalteStartNr));
+    // The view may have reported the selection while rows were still being removed, or not at
+    // all when the line was current already.
+    ListViewTlnSelectItem();
 }
 
 // Steps shared by opening and import: current finalist, first line, enabling, focus.
@@ -269,10 +283,13 @@ void TFormTeilnehmer::ListViewTlnSelectItem() {
 void TFormTeilnehmer::ListViewTlnClick() {
     const int zeilen = std::min(m_list->rowCount(), MaxTeilnehmer);
     for (int i = 0; i < zeilen; ++i)
-        m_z.WettkampfDaten.Teilnehmer[i].Markiert = m_list->item(i, SpalteStartNr)->checkState() == Qt::Checked ? 1 : 0;
+        m_z.WettkampfDaten.Teilnehmer[i].Markiert =
+            m_list->item(i, SpalteStartNr)->checkState() == Qt::Checked ? 1 : 0;
 }
 
-void TFormTeilnehmer::ListViewTlnDblClick() { Bearbeiten1Click(); }
+void TFormTeilnehmer::ListViewTlnDblClick() {
+    Bearbeiten1Click();
+}
 
 void TFormTeilnehmer::UpButtonClick() {
     const int i = ausgewaehlteZeile();
@@ -290,7 +307,8 @@ void TFormTeilnehmer::Verschieben(int von, int nach) {
     ZeileSchreiben(von);
     ZeileSchreiben(nach);
     // Renumbering may have touched other start numbers as well.
-    for (int k = 0; k < zeilen; ++k) m_list->item(k, SpalteStartNr)->setText(QString::number(k + 1));
+    for (int k = 0; k < zeilen; ++k)
+        m_list->item(k, SpalteStartNr)->setText(QString::number(k + 1));
     ZeileWaehlen(nach);
 }
 
@@ -308,7 +326,8 @@ void TFormTeilnehmer::Importieren1Click() {
     const bool ok = TeilnehmerImportieren(m_z, m_p, this, pfad);
     m_p.WarteCursor(false);
     if (!ok) {
-        m_p.Meldung(this, QStringLiteral("Fehler beim Einlesen der Datei"), QStringLiteral("Fehler"), Symbol::Fehler);
+        m_p.Meldung(this, QStringLiteral("Fehler beim Einlesen der Datei"),
+                    QStringLiteral("Fehler"), Symbol::Fehler);
         return;
     }
     ZeilenAufbauen();
@@ -361,7 +380,8 @@ void TFormTeilnehmer::Entfernen1Click() {
     m_list->removeRow(k);
     const int zeilen = m_list->rowCount();
     ZeileWaehlen(k > 0 ? k - 1 : 0);
-    for (int i = 0; i < zeilen; ++i) m_list->item(i, SpalteStartNr)->setText(QString::number(i + 1));
+    for (int i = 0; i < zeilen; ++i)
+        m_list->item(i, SpalteStartNr)->setText(QString::number(i + 1));
     if (zeilen == 0) {
         m_bearbeiten->setEnabled(false);
         m_entfernen->setEnabled(false);
@@ -384,6 +404,8 @@ void TFormTeilnehmer::TimerVorbereitungszeit1Click() {
     if (m_timerHandler) m_timerHandler(this);
 }
 
-void TFormTeilnehmer::Hilfe1Click() { m_p.Hilfe(this, kHilfeThema); }
+void TFormTeilnehmer::Hilfe1Click() {
+    m_p.Hilfe(this, kHilfeThema);
+}
 
-}  // namespace tarvik
+} // namespace tarvik

@@ -84,7 +84,7 @@ private:
     Plattform& m_p;
     Befehl m_druckenHandler;
     Befehl m_timerHandler;
-    bool m_aufbau = false;  // lines are being written: check-box changes are not the operator's
+    bool m_aufbau = false; // lines are being written: check-box changes are not the operator's
 
     TFormTlnNeu* m_tlnNeu;
     QTableWidget* m_list;
@@ -101,4 +101,4 @@ private:
     QAction* m_hilfe;
 };
 
-}  // namespace tarvik
+} // namespace tarvik

@@ -10,8 +10,10 @@
 namespace tarvik {
 
 namespace {
-bool SlotGueltig(int i) { return i >= 0 && i < MaxTeilnehmer; }
-}  // namespace
+bool SlotGueltig(int i) {
+    return i >= 0 && i < MaxTeilnehmer;
+}
+} // namespace
 
 QStringList TeilnehmerSpalten(const Zustand& z, int slot) {
     if (!SlotGueltig(slot)) return QStringList(SpaltenAnzahl, QString());
@@ -31,7 +33,8 @@ void TeilnehmerTauschen(Zustand& z, int a, int b, int zeilen) {
     auto& slots = z.WettkampfDaten.Teilnehmer;
     std::swap(slots[a], slots[b]);
     const int n = std::clamp(zeilen, 0, MaxTeilnehmer);
-    for (int k = 0; k < n; ++k) slots[k].StartNr = k + 1;
+    for (int k = 0; k < n; ++k)
+        slots[k].StartNr = k + 1;
 }
 
 void TeilnehmerEntfernen(Zustand& z, int k) {
@@ -74,4 +77,4 @@ void TeilnehmerSpeichern(Zustand& z, int slot, const TeilnehmerEingabe& eingabe,
     if (neu) t.Markiert = 1;
 }
 
-}  // namespace tarvik
+} // namespace tarvik

@@ -42,10 +42,10 @@ struct TeilnehmerEingabe {
     int scheibentyp = 0;
     int ergebnis = 0;
     int schuss = 0;
-    int32_t schnitt = 0;  // hundredths
+    int32_t schnitt = 0; // hundredths
 };
 
 // Stores the input into a slot (its shots stay); a new finalist also gets the check mark.
 void TeilnehmerSpeichern(Zustand& z, int slot, const TeilnehmerEingabe& eingabe, bool neu);
 
-}  // namespace tarvik
+} // namespace tarvik

@@ -21,19 +21,22 @@ public:
         const int hmargin = style()->pixelMetric(QStyle::PM_MenuBarHMargin, nullptr, this);
         return 2 * fw + 2 * hmargin + Abstand();
     }
-    int Abstand() const { return style()->pixelMetric(QStyle::PM_MenuBarItemSpacing, nullptr, this); }
+    int Abstand() const {
+        return style()->pixelMetric(QStyle::PM_MenuBarItemSpacing, nullptr, this);
+    }
     int Breite(QAction* a) const {
         const QSize text = fontMetrics().size(Qt::TextShowMnemonic, a->text());
         QStyleOptionMenuItem opt;
         initStyleOption(&opt, a);
-        return style()->sizeFromContents(QStyle::CT_MenuBarItem, &opt, text, this).width() + Abstand();
+        return style()->sizeFromContents(QStyle::CT_MenuBarItem, &opt, text, this).width() +
+               Abstand();
     }
 };
 
 // A few pixels for rounding, so that a line never gets QMenuBar's extension button.
 constexpr int kReserve = 4;
 
-}  // namespace
+} // namespace
 
 UmbruchMenue::UmbruchMenue(QWidget* eltern) : QWidget(eltern), m_layout(new QVBoxLayout(this)) {
     m_layout->setContentsMargins(0, 0, 0, 0);
@@ -81,15 +84,18 @@ void UmbruchMenue::Verteilen(int breite) {
     const QList<int> neu = Aufteilung(breite);
     if (neu == m_aufteilung) return;
     m_aufteilung = neu;
-    while (m_zeilen.size() < neu.size()) NeueZeile();
+    while (m_zeilen.size() < neu.size())
+        NeueZeile();
     for (QMenuBar* zeile : std::as_const(m_zeilen)) {
         const auto alte = zeile->actions();
-        for (QAction* a : alte) zeile->removeAction(a);
+        for (QAction* a : alte)
+            zeile->removeAction(a);
     }
     int i = 0;
     for (int z = 0; z < m_zeilen.size(); ++z) {
         const int n = z < neu.size() ? neu.at(z) : 0;
-        for (int k = 0; k < n; ++k) m_zeilen.at(z)->addAction(m_aktionen.at(i++));
+        for (int k = 0; k < n; ++k)
+            m_zeilen.at(z)->addAction(m_aktionen.at(i++));
         m_zeilen.at(z)->setVisible(n > 0);
     }
     updateGeometry();
@@ -102,11 +108,14 @@ int UmbruchMenue::heightForWidth(int breite) const {
 QSize UmbruchMenue::sizeHint() const {
     const auto* mass = static_cast<const MenueZeile*>(m_zeilen.constFirst());
     int breite = mass->Rand() + kReserve;
-    for (QAction* a : m_aktionen) breite += mass->Breite(a);
+    for (QAction* a : m_aktionen)
+        breite += mass->Breite(a);
     return {breite, m_zeilen.constFirst()->sizeHint().height()};
 }
 
-QSize UmbruchMenue::minimumSizeHint() const { return {0, m_zeilen.constFirst()->sizeHint().height()}; }
+QSize UmbruchMenue::minimumSizeHint() const {
+    return {0, m_zeilen.constFirst()->sizeHint().height()};
+}
 
 void UmbruchMenue::resizeEvent(QResizeEvent* event) {
     Verteilen(event->size().width());
@@ -122,4 +131,4 @@ bool UmbruchMenue::event(QEvent* event) {
     return QWidget::event(event);
 }
 
-}  // namespace tarvik
+} // namespace tarvik

@@ -29,7 +29,7 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    QList<int> Aufteilung(int breite) const;  // items per line
+    QList<int> Aufteilung(int breite) const; // items per line
     void Verteilen(int breite);
     QMenuBar* NeueZeile();
 
@@ -39,4 +39,4 @@ private:
     QVBoxLayout* m_layout;
 };
 
-}  // namespace tarvik
+} // namespace tarvik

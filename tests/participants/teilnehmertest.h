@@ -29,7 +29,8 @@ inline void BeispielFinale(Zustand& z, const QTemporaryDir& dir, int n) {
         t.Scheibentyp = static_cast<int8_t>(i % 2);
         t.Markiert = static_cast<int8_t>(i % 3 != 0);
         // Every finalist has his own shots: 10.i in the first slots.
-        for (int s = 0; s < 3; ++s) t.Schuss[s] = {1000 + 10 * i + s, 100 * i, -100 * s, 1, {}};
+        for (int s = 0; s < 3; ++s)
+            t.Schuss[s] = {1000 + 10 * i + s, 100 * i, -100 * s, 1, {}};
     }
     z.TeilnehmerAnzahl = n;
 }
@@ -57,4 +58,4 @@ inline void Taste(Qt::Key taste, Qt::KeyboardModifiers mod = Qt::NoModifier) {
     QTest::keyClick(QApplication::focusWidget(), taste, mod);
 }
 
-}  // namespace tarvik::test
+} // namespace tarvik::test

@@ -1,9 +1,9 @@
 // The participant dialog on its own: fields on opening, storing, proposals, keys.
 
-#include "teilnehmertest.h"
 #include "core/finaldatei.h"
 #include "participants/teilnehmerdialog.h"
 #include "support/skriptplattform.h"
+#include "teilnehmertest.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,14 +20,16 @@ using tarvik::test::Tippen;
 
 namespace {
 
-QByteArray Bild(const TWettkampfDaten& d) { return QByteArray(reinterpret_cast<const char*>(&d), sizeof d); }
+QByteArray Bild(const TWettkampfDaten& d) {
+    return QByteArray(reinterpret_cast<const char*>(&d), sizeof d);
+}
 
 QByteArray DateiInhalt(const QString& pfad) {
     QFile f(pfad);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-}  // namespace
+} // namespace
 
 class TestTeilnehmerdialog : public QObject {
     Q_OBJECT
@@ -101,7 +103,7 @@ void TestTeilnehmerdialog::neuSchlaegtVorgabenVor() {
 }
 
 void TestTeilnehmerdialog::bearbeitenFuelltFelder_data() {
-    QTest::addColumn<int>("schussSlot");  // -1: no shot
+    QTest::addColumn<int>("schussSlot"); // -1: no shot
     QTest::addColumn<int>("ringe");
     QTest::addColumn<bool>("typWaehlbar");
     QTest::addRow("ohne Schuss") << -1 << 0 << true;
@@ -132,7 +134,7 @@ void TestTeilnehmerdialog::neuMitBerechnen() {
     Zeigen(TFormTlnNeu::Modus::Neu);
     Tippen(QStringLiteral("Neuer Schütze"));
     Taste(Qt::Key_Return);
-    Taste(Qt::Key_Down);  // target type: air pistol
+    Taste(Qt::Key_Down); // target type: air pistol
     Taste(Qt::Key_Return);
     Tippen(QStringLiteral("390"));
     Taste(Qt::Key_Return);
@@ -161,7 +163,7 @@ void TestTeilnehmerdialog::neuMitBerechnen() {
 
 void TestTeilnehmerdialog::bearbeitenBehaeltOderBerechnetSchnitt() {
     auto& t = m_z.WettkampfDaten.Teilnehmer[2];
-    t.VorkampfSchnitt = 971;  // imported or typed, not result/shots
+    t.VorkampfSchnitt = 971; // imported or typed, not result/shots
     const auto schuesse = QByteArray(reinterpret_cast<const char*>(t.Schuss), sizeof t.Schuss);
     t.Markiert = 0;
     m_z.Konfiguration.Vorgaben.AutoSchnitt = 0;
@@ -180,7 +182,8 @@ void TestTeilnehmerdialog::bearbeitenBehaeltOderBerechnetSchnitt() {
     // Emptied by the operator it is 0.
     Zeigen(TFormTlnNeu::Modus::Bearbeiten, 2);
     m_dlg->editRingschnitt()->setFocus();
-    for (int i = 0; i < 4; ++i) Taste(Qt::Key_Backspace);
+    for (int i = 0; i < 4; ++i)
+        Taste(Qt::Key_Backspace);
     QCOMPARE(m_dlg->editRingschnitt()->text(), QString());
     Taste(Qt::Key_F4);
     QCOMPARE(t.VorkampfSchnitt, 0);
@@ -224,7 +227,8 @@ void TestTeilnehmerdialog::abbrechen_data() {
 void TestTeilnehmerdialog::abbrechen() {
     QFETCH(bool, mitEscape);
     const QByteArray vorher = Bild(m_z.WettkampfDaten);
-    const auto konfig = QByteArray(reinterpret_cast<const char*>(&m_z.Konfiguration), sizeof m_z.Konfiguration);
+    const auto konfig =
+        QByteArray(reinterpret_cast<const char*>(&m_z.Konfiguration), sizeof m_z.Konfiguration);
     Zeigen(TFormTlnNeu::Modus::Bearbeiten, 1);
     Tippen(QStringLiteral("Geändert"));
     m_dlg->maskEditSa()->setText(QStringLiteral("99"));
@@ -238,7 +242,9 @@ void TestTeilnehmerdialog::abbrechen() {
     QVERIFY(!m_dlg->isVisible());
     QVERIFY(!m_dlg->gespeicherterSlot());
     QCOMPARE(Bild(m_z.WettkampfDaten), vorher);
-    QCOMPARE(QByteArray(reinterpret_cast<const char*>(&m_z.Konfiguration), sizeof m_z.Konfiguration), konfig);
+    QCOMPARE(
+        QByteArray(reinterpret_cast<const char*>(&m_z.Konfiguration), sizeof m_z.Konfiguration),
+        konfig);
     QVERIFY(QFile::exists(m_z.ArbeitsdateiPfad));
 }
 
@@ -292,9 +298,11 @@ void TestTeilnehmerdialog::ringschnittFeldTippen() {
 
 void TestTeilnehmerdialog::enterGehtZumNaechstenFeld() {
     Zeigen(TFormTlnNeu::Modus::Neu);
-    const QList<QWidget*> folge{m_dlg->editName(),       m_dlg->comboBoxScheibentyp(), m_dlg->maskEditVErg(),
-                                m_dlg->maskEditSa(),     m_dlg->editRingschnitt(),     m_dlg->buttonBerechnen1(),
-                                m_dlg->checkBoxBerechnen(), m_dlg->buttonOK(),         m_dlg->buttonAbbrechen()};
+    const QList<QWidget*> folge{m_dlg->editName(),          m_dlg->comboBoxScheibentyp(),
+                                m_dlg->maskEditVErg(),      m_dlg->maskEditSa(),
+                                m_dlg->editRingschnitt(),   m_dlg->buttonBerechnen1(),
+                                m_dlg->checkBoxBerechnen(), m_dlg->buttonOK(),
+                                m_dlg->buttonAbbrechen()};
     for (QWidget* w : folge) {
         QCOMPARE(QApplication::focusWidget(), w);
         Taste(Qt::Key_Return);
@@ -339,7 +347,7 @@ void TestTeilnehmerdialog::zahlenfelderNehmenNurZiffern() {
     const auto& t = m_z.WettkampfDaten.Teilnehmer[8];
     QCOMPARE(t.VorkampfErgebnis, 12345);
     QCOMPARE(t.VorkampfSchuss, 99);
-    QCOMPARE(t.VorkampfSchnitt, 12470);  // 124.697 shows as 124.70, and what is shown is stored
+    QCOMPARE(t.VorkampfSchnitt, 12470); // 124.697 shows as 124.70, and what is shown is stored
     QCOMPARE(TextLesen(t.Name).size(), 39);
 }
 

@@ -30,7 +30,8 @@ Zustand Finale(int n) {
 
 QString Namen(const Zustand& z) {
     QString s;
-    for (const auto& t : z.WettkampfDaten.Teilnehmer) s += SlotBenutzt(t) ? TextLesen(t.Name) : QStringLiteral("-");
+    for (const auto& t : z.WettkampfDaten.Teilnehmer)
+        s += SlotBenutzt(t) ? TextLesen(t.Name) : QStringLiteral("-");
     return s;
 }
 
@@ -45,11 +46,12 @@ bool StartNummernFolgen(const Zustand& z) {
 // Text of the average field after typing `tasten` ('<' stands for Backspace) at its end.
 QString Getippt(const QString& anfang, const QString& tasten) {
     RingschnittFeld feld{anfang, static_cast<int>(anfang.size())};
-    for (QChar c : tasten) feld = RingschnittTaste(feld, c == u'<' ? RingschnittRuecktaste : c);
+    for (QChar c : tasten)
+        feld = RingschnittTaste(feld, c == u'<' ? RingschnittRuecktaste : c);
     return feld.text;
 }
 
-}  // namespace
+} // namespace
 
 class TestTeilnehmerlogik : public QObject {
     Q_OBJECT
@@ -77,9 +79,10 @@ void TestTeilnehmerlogik::spalten() {
     t.VorkampfSchuss = 40;
     t.VorkampfSchnitt = 975;
     t.Scheibentyp = 1;
-    QCOMPARE(TeilnehmerSpalten(z, 0), (QStringList{QStringLiteral("1"), QStringLiteral("Müller, Jürgen"),
-                                                   QStringLiteral("  390"), QStringLiteral("  40"),
-                                                   QStringLiteral("  9.75"), QStringLiteral("Luftpistole")}));
+    QCOMPARE(TeilnehmerSpalten(z, 0),
+             (QStringList{QStringLiteral("1"), QStringLiteral("Müller, Jürgen"),
+                          QStringLiteral("  390"), QStringLiteral("  40"), QStringLiteral("  9.75"),
+                          QStringLiteral("Luftpistole")}));
     // Values from a foreign file are shown, not trusted: an unknown target type shows as the first.
     t.Scheibentyp = 7;
     t.VorkampfSchnitt = -5;
@@ -93,15 +96,19 @@ void TestTeilnehmerlogik::tauschenNimmtAllesMit() {
     Zustand z = Finale(4);
     const TTeilnehmerSatz c = z.WettkampfDaten.Teilnehmer[2];
     const TTeilnehmerSatz d = z.WettkampfDaten.Teilnehmer[3];
-    TeilnehmerTauschen(z, 3, 2, 4);  // line 3 moved up
+    TeilnehmerTauschen(z, 3, 2, 4); // line 3 moved up
     QCOMPARE(Namen(z).left(4), QStringLiteral("ABDC"));
     const auto& neu2 = z.WettkampfDaten.Teilnehmer[2];
     const auto& neu3 = z.WettkampfDaten.Teilnehmer[3];
     QCOMPARE(neu3.StartNr, 4);
     QCOMPARE(neu2.StartNr, 3);
     // Everything but the start number went with the finalist: shots, positions, target type.
-    QCOMPARE(std::memcmp(reinterpret_cast<const char*>(&neu3) + 4, reinterpret_cast<const char*>(&c) + 4, 296), 0);
-    QCOMPARE(std::memcmp(reinterpret_cast<const char*>(&neu2) + 4, reinterpret_cast<const char*>(&d) + 4, 296), 0);
+    QCOMPARE(std::memcmp(reinterpret_cast<const char*>(&neu3) + 4,
+                         reinterpret_cast<const char*>(&c) + 4, 296),
+             0);
+    QCOMPARE(std::memcmp(reinterpret_cast<const char*>(&neu2) + 4,
+                         reinterpret_cast<const char*>(&d) + 4, 296),
+             0);
     QCOMPARE(neu3.Scheibentyp, int8_t(0));
     QCOMPARE(neu2.Scheibentyp, int8_t(1));
     QCOMPARE(neu3.Schuss[14].Ringe, 902);
@@ -132,7 +139,8 @@ void TestTeilnehmerlogik::entfernen() {
     QVERIFY(StartNummernFolgen(z));
     // The finalists behind the removed one moved up with their own shots.
     for (int i = 0; i < namen.size(); ++i)
-        QCOMPARE(z.WettkampfDaten.Teilnehmer[i].Schuss[0].Ringe, 1000 + (namen.at(i).unicode() - u'A'));
+        QCOMPARE(z.WettkampfDaten.Teilnehmer[i].Schuss[0].Ringe,
+                 1000 + (namen.at(i).unicode() - u'A'));
     // Rows behind the removed slot move up by one, those before it stay.
     QCOMPARE(z.WettkampfDaten.Teilnehmer[slot < 9 ? 8 : 9].Schuss[3].Ringe, 770);
     if (slot < 5) {
@@ -154,12 +162,12 @@ void TestTeilnehmerlogik::entfernenDesLetztenImVollenFinale() {
 
 void TestTeilnehmerlogik::speichernNeuUndBearbeiten() {
     Zustand z = Finale(2);
-    z.WettkampfDaten.Teilnehmer[2].Schuss[4].Ringe = 1020;  // typed into the empty row before
+    z.WettkampfDaten.Teilnehmer[2].Schuss[4].Ringe = 1020; // typed into the empty row before
     TeilnehmerEingabe e{QStringLiteral("Ōtani Zoë"), 1, 390, 40, 975};
     TeilnehmerSpeichern(z, 2, e, true);
     const auto& t = z.WettkampfDaten.Teilnehmer[2];
     QCOMPARE(t.StartNr, 3);
-    QCOMPARE(TextLesen(t.Name), QStringLiteral("?tani Zoë"));  // no Windows-1252 code for Ō
+    QCOMPARE(TextLesen(t.Name), QStringLiteral("?tani Zoë")); // no Windows-1252 code for Ō
     QCOMPARE(t.Markiert, int8_t(1));
     QCOMPARE(t.Scheibentyp, int8_t(1));
     QCOMPARE(t.VorkampfErgebnis, 390);
@@ -175,7 +183,7 @@ void TestTeilnehmerlogik::speichernNeuUndBearbeiten() {
     // A longer old name leaves nothing behind the new one.
     QCOMPARE(z.WettkampfDaten.Teilnehmer[0].Name[2], '\0');
 
-    TeilnehmerSpeichern(z, 20, e, true);  // no such slot: nothing happens
+    TeilnehmerSpeichern(z, 20, e, true); // no such slot: nothing happens
 }
 
 void TestTeilnehmerlogik::ringschnittText_data() {
@@ -228,15 +236,21 @@ void TestTeilnehmerlogik::ringschnittTasten_data() {
     QTest::addColumn<QString>("anfang");
     QTest::addColumn<QString>("tasten");
     QTest::addColumn<QString>("text");
-    QTest::addRow("Komma wird Punkt") << QString() << QStringLiteral("9,75") << QStringLiteral("9.75");
-    QTest::addRow("fuenftes Zeichen ersetzt das vierte") << QString() << QStringLiteral("9,758") << QStringLiteral("9.78");
-    QTest::addRow("immer wieder das vierte") << QString() << QStringLiteral("9,7512") << QStringLiteral("9.72");
+    QTest::addRow("Komma wird Punkt")
+        << QString() << QStringLiteral("9,75") << QStringLiteral("9.75");
+    QTest::addRow("fuenftes Zeichen ersetzt das vierte")
+        << QString() << QStringLiteral("9,758") << QStringLiteral("9.78");
+    QTest::addRow("immer wieder das vierte")
+        << QString() << QStringLiteral("9,7512") << QStringLiteral("9.72");
     QTest::addRow("Ruecktaste") << QString() << QStringLiteral("9,7<5") << QStringLiteral("9.5");
     QTest::addRow("Ruecktaste am Anfang") << QString() << QStringLiteral("<") << QString();
-    QTest::addRow("Ruecktaste nach dem vierten") << QStringLiteral("9.75") << QStringLiteral("<") << QStringLiteral("9.7");
-    QTest::addRow("Buchstaben aendern nichts") << QStringLiteral("9.7") << QStringLiteral("aZ ") << QStringLiteral("9.7");
+    QTest::addRow("Ruecktaste nach dem vierten")
+        << QStringLiteral("9.75") << QStringLiteral("<") << QStringLiteral("9.7");
+    QTest::addRow("Buchstaben aendern nichts")
+        << QStringLiteral("9.7") << QStringLiteral("aZ ") << QStringLiteral("9.7");
     QTest::addRow("Codes 42 bis 63") << QString() << QStringLiteral(")*?@") << QStringLiteral("*?");
-    QTest::addRow("nach Berechnen") << QStringLiteral("10.00") << QStringLiteral("5") << QStringLiteral("10.05");
+    QTest::addRow("nach Berechnen")
+        << QStringLiteral("10.00") << QStringLiteral("5") << QStringLiteral("10.05");
 }
 
 void TestTeilnehmerlogik::ringschnittTasten() {
