@@ -1,5 +1,7 @@
 #include "qtplattform.h"
 
+#include "klaenge.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -98,12 +100,24 @@ std::optional<QColor> QtPlattform::FarbeWaehlen(QWidget* eltern, const QColor& a
     return dialog.selectedColor();
 }
 
-void QtPlattform::Spielen(Klang) { QApplication::beep(); }
+QtPlattform::QtPlattform() = default;
+QtPlattform::~QtPlattform() = default;
 
-void QtPlattform::WavSpielen(const QString&) { QApplication::beep(); }
+void QtPlattform::Spielen(Klang klang) {
+    if (!m_klaenge) m_klaenge = std::make_unique<Klangspieler>();
+    m_klaenge->Spielen(klang);
+}
+
+void QtPlattform::WavSpielen(const QString& pfad) {
+    if (!m_klaenge) m_klaenge = std::make_unique<Klangspieler>();
+    m_klaenge->WavSpielen(pfad);
+}
 
 void QtPlattform::Hilfe(QWidget* eltern, int thema) {
-    if (m_hilfe) m_hilfe(eltern, thema);
+    if (m_hilfe)
+        m_hilfe(eltern, thema);
+    else
+        QApplication::beep();
 }
 
 void QtPlattform::WarteCursor(bool an) {

@@ -3,13 +3,20 @@
 #include "plattform.h"
 
 #include <functional>
+#include <memory>
 
 namespace tarvik {
 
 // The real desktop: Qt's message boxes and standard dialogs (in German once the
-// translations are loaded), sounds and the help window.
+// translations are loaded), the signal tones of the resources and WAV files through
+// QSoundEffect, and the help window that start-up hands in.
+class Klangspieler;
+
 class QtPlattform : public Plattform {
 public:
+    QtPlattform();
+    ~QtPlattform() override;
+
     Knopf Frage(QWidget* eltern, const QString& text, const QString& titel, Symbol symbol, Knoepfe knoepfe,
                 Knopf standard) override;
     void Ausnahme(QWidget* eltern, const QString& text) override;
@@ -27,6 +34,8 @@ public:
 
 private:
     std::function<void(QWidget*, int)> m_hilfe;
+    // Made on first use: QSoundEffect needs the application object.
+    std::unique_ptr<Klangspieler> m_klaenge;
 };
 
 }  // namespace tarvik
