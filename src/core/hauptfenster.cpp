@@ -65,6 +65,7 @@ TForm1::TForm1(Zustand& z, Plattform& p, QWidget* eltern) : QMainWindow(eltern),
     statustext->setAlignment(Qt::AlignCenter);
     statusBar()->addWidget(statustext, 1);
     statusBar()->setSizeGripEnabled(true);
+    statusBar()->installEventFilter(this);
 
     auto aktion = [this](QMenu* menue, const QString& text, const QString& hinweis, void (TForm1::*handler)(),
                          QKeySequence kuerzel = {}) {
@@ -149,7 +150,8 @@ void TForm1::paintEvent(QPaintEvent* ereignis) {
 }
 
 bool TForm1::eventFilter(QObject* objekt, QEvent* ereignis) {
-    if (objekt == centralWidget() && ereignis->type() == QEvent::Resize) KopfzeilenPlatzieren();
+    if ((objekt == centralWidget() || objekt == statusBar()) && ereignis->type() == QEvent::Resize)
+        KopfzeilenPlatzieren();
     return QMainWindow::eventFilter(objekt, ereignis);
 }
 
@@ -157,7 +159,7 @@ void TForm1::KopfzeilenPlatzieren() {
     // The label keeps its margins to the client area (which takes in the status bar) as the
     // window grows or shrinks.
     const QWidget* flaeche = centralWidget();
-    const int hoehe = flaeche->height() + (statusBar()->isVisible() ? statusBar()->height() : 0);
+    const int hoehe = flaeche->height() + (statusBar()->isHidden() ? 0 : statusBar()->height());
     m_labelKopfzeilen->setGeometry(kLabelLinks, 0, std::max(0, flaeche->width() - kLabelLinks - kLabelRandRechts),
                                    std::max(0, hoehe - kLabelRandUnten));
 }

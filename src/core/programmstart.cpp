@@ -124,7 +124,8 @@ void Programmstart::GeordnetBeenden() {
         ++m_schliessVersuche;
         if (modal == m_schliesst && m_schliessVersuche > 1) {
             // It refused (a message box without a cancel button, a grid with a bad cell).
-            QCoreApplication::quit();
+            // exit, not quit: quit asks the windows again and may be refused.
+            QCoreApplication::exit(0);
             return;
         }
         m_schliesst = modal;
@@ -134,7 +135,7 @@ void Programmstart::GeordnetBeenden() {
         return;
     }
     if (m_hauptfenster) m_hauptfenster->close();
-    QCoreApplication::quit();
+    QCoreApplication::exit(0);
 }
 
 }  // namespace tarvik
