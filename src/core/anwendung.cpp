@@ -13,7 +13,8 @@ QString AusnahmeText(std::exception_ptr ausnahme) {
     } catch (const std::bad_alloc&) {
         return QStringLiteral("Zu wenig Arbeitsspeicher.");
     } catch (const std::exception& e) {
-        return QStringLiteral("Ein unerwarteter Fehler ist aufgetreten:\n%1").arg(QString::fromLocal8Bit(e.what()));
+        return QStringLiteral("Ein unerwarteter Fehler ist aufgetreten:\n%1")
+            .arg(QString::fromLocal8Bit(e.what()));
     } catch (...) {
     }
     return QStringLiteral("Ein unbekannter Fehler ist aufgetreten.");
@@ -47,4 +48,4 @@ void Anwendung::Melden(std::exception_ptr ausnahme) {
     m_meldet = false;
 }
 
-}  // namespace tarvik
+} // namespace tarvik

@@ -28,4 +28,4 @@ private:
     bool m_meldet = false;
 };
 
-}  // namespace tarvik
+} // namespace tarvik

@@ -25,4 +25,4 @@ DateiVorschlag DateinameVorschlag(const QString& finaldatei, QChar trenner) {
     return {verzeichnis, finaldatei.mid(letzter + 1)};
 }
 
-}  // namespace tarvik
+} // namespace tarvik

@@ -12,7 +12,8 @@ namespace tarvik {
 
 bool DeutscheDialogeLaden(QCoreApplication& anwendung) {
     auto* uebersetzer = new QTranslator(&anwendung);
-    if (!uebersetzer->load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    if (!uebersetzer->load(QStringLiteral("qtbase_de"),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete uebersetzer;
         return false;
     }
@@ -21,7 +22,8 @@ bool DeutscheDialogeLaden(QCoreApplication& anwendung) {
 
 void SchriftenErsetzen() {
     const QStringList serif{QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")};
-    const QStringList sans{QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")};
+    const QStringList sans{QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                           QStringLiteral("DejaVu Sans")};
     QFont::insertSubstitutions(QStringLiteral("Times New Roman"), serif);
     for (const char* name : {"Switzerland", "SwitzerlandCondLight", "MS Sans Serif"})
         QFont::insertSubstitutions(QString::fromLatin1(name), sans);
@@ -37,4 +39,4 @@ void DesktopEinrichten(QCoreApplication& anwendung) {
     }
 }
 
-}  // namespace tarvik
+} // namespace tarvik

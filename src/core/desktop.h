@@ -19,4 +19,4 @@ void SchriftenErsetzen();
 // every window, which the windows' sizes are made for.
 void DesktopEinrichten(QCoreApplication& anwendung);
 
-}  // namespace tarvik
+} // namespace tarvik

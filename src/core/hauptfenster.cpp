@@ -34,7 +34,9 @@ private:
     Plattform& m_p;
 };
 
-std::size_t Index(Menuebefehl befehl) { return static_cast<std::size_t>(befehl); }
+std::size_t Index(Menuebefehl befehl) {
+    return static_cast<std::size_t>(befehl);
+}
 
 // The client area of the original window, and where the header label sits in it.
 constexpr int kBreite = 792;
@@ -43,7 +45,7 @@ constexpr int kLabelLinks = 8;
 constexpr int kLabelRandRechts = kBreite - 8 - 773;
 constexpr int kLabelRandUnten = kHoehe - 493;
 
-}  // namespace
+} // namespace
 
 TForm1::TForm1(Zustand& z, Plattform& p, QWidget* eltern) : QMainWindow(eltern), m_z(z), m_p(p) {
     setObjectName(QStringLiteral("Form1"));
@@ -61,14 +63,15 @@ TForm1::TForm1(Zustand& z, Plattform& p, QWidget* eltern) : QMainWindow(eltern),
     m_labelKopfzeilen->setAutoFillBackground(true);
     m_labelKopfzeilen->setGeometry(kLabelLinks, 0, 773, 493);
 
-    auto* statustext = new QLabel(QStringLiteral("...eine Software für den Schießsport von Velmarin"));
+    auto* statustext =
+        new QLabel(QStringLiteral("...eine Software für den Schießsport von Velmarin"));
     statustext->setAlignment(Qt::AlignCenter);
     statusBar()->addWidget(statustext, 1);
     statusBar()->setSizeGripEnabled(true);
     statusBar()->installEventFilter(this);
 
-    auto aktion = [this](QMenu* menue, const QString& text, const QString& hinweis, void (TForm1::*handler)(),
-                         QKeySequence kuerzel = {}) {
+    auto aktion = [this](QMenu* menue, const QString& text, const QString& hinweis,
+                         void (TForm1::*handler)(), QKeySequence kuerzel = {}) {
         QAction* a = menue ? menue->addAction(text) : menuBar()->addAction(text);
         a->setStatusTip(hinweis);
         a->setShortcut(kuerzel);
@@ -77,10 +80,11 @@ TForm1::TForm1(Zustand& z, Plattform& p, QWidget* eltern) : QMainWindow(eltern),
     };
     QMenu* datei = menuBar()->addMenu(QStringLiteral("&Datei"));
     aktion(datei, QStringLiteral("&Neu"), QStringLiteral("Neues Finale"), &TForm1::Neu1Click);
-    aktion(datei, QStringLiteral("Ö&ffnen"), QStringLiteral("Finaldatei öffnen"), &TForm1::Oeffnen1Click);
+    aktion(datei, QStringLiteral("Ö&ffnen"), QStringLiteral("Finaldatei öffnen"),
+           &TForm1::Oeffnen1Click);
     aktion(datei, QStringLiteral("&Speichern"), QString(), &TForm1::Speichern1Click);
-    aktion(datei, QStringLiteral("Speichern &unter..."), QStringLiteral("Finaldatei speichern unter..."),
-           &TForm1::Speichernunter1Click);
+    aktion(datei, QStringLiteral("Speichern &unter..."),
+           QStringLiteral("Finaldatei speichern unter..."), &TForm1::Speichernunter1Click);
     datei->addSeparator();
     aktion(datei, QStringLiteral("Programm b&eenden"), QStringLiteral("Programm beenden"),
            &TForm1::Programmbeenden1Click);
@@ -88,20 +92,23 @@ TForm1::TForm1(Zustand& z, Plattform& p, QWidget* eltern) : QMainWindow(eltern),
         aktion(nullptr, QStringLiteral("Kopfzeilen"), QString(), &TForm1::Kopfzeilen1Click);
     m_aktionen[Index(Menuebefehl::Teilnehmer)] =
         aktion(nullptr, QStringLiteral("Teilnehmer"), QString(), &TForm1::Teilnehmer1Click);
-    m_aktionen[Index(Menuebefehl::Ergebnisse)] = aktion(nullptr, QStringLiteral("&Ergebnisse F4"),
-                                                        QStringLiteral("Final-Ergebnisse"),
-                                                        &TForm1::Ergebnisse1Click, QKeySequence(Qt::Key_F4));
+    m_aktionen[Index(Menuebefehl::Ergebnisse)] =
+        aktion(nullptr, QStringLiteral("&Ergebnisse F4"), QStringLiteral("Final-Ergebnisse"),
+               &TForm1::Ergebnisse1Click, QKeySequence(Qt::Key_F4));
     m_aktionen[Index(Menuebefehl::Ausgabe)] =
         aktion(nullptr, QStringLiteral("&Ausgabe"), QString(), &TForm1::Ausgabe1Click);
     m_aktionen[Index(Menuebefehl::Einstellungen)] =
         aktion(nullptr, QStringLiteral("&Einstellungen"), QString(), &TForm1::Einstellungen1Click);
     QMenu* hilfe = menuBar()->addMenu(QStringLiteral("Hilfe"));
-    aktion(hilfe, QStringLiteral("&Hilfe"), QString(), &TForm1::Hilfe1Click, QKeySequence(Qt::Key_F1));
+    aktion(hilfe, QStringLiteral("&Hilfe"), QString(), &TForm1::Hilfe1Click,
+           QKeySequence(Qt::Key_F1));
     hilfe->addSeparator();
     m_aktionen[Index(Menuebefehl::Info)] =
-        aktion(hilfe, QStringLiteral("&Info"), QStringLiteral("über dieses Programm"), &TForm1::Info1Click);
+        aktion(hilfe, QStringLiteral("&Info"), QStringLiteral("über dieses Programm"),
+               &TForm1::Info1Click);
     // Until its window is handed in, a command cannot do anything.
-    for (QAction* a : m_aktionen) a->setEnabled(false);
+    for (QAction* a : m_aktionen)
+        a->setEnabled(false);
 
     TitelSetzen();
     StartseiteAktualisieren();
@@ -118,11 +125,17 @@ void TForm1::SetzeFenster(Menuebefehl befehl, QDialog* fenster) {
     m_aktionen[Index(befehl)]->setEnabled(fenster != nullptr);
 }
 
-QDialog* TForm1::Fenster(Menuebefehl befehl) const { return m_fenster[Index(befehl)]; }
+QDialog* TForm1::Fenster(Menuebefehl befehl) const {
+    return m_fenster[Index(befehl)];
+}
 
-QAction* TForm1::Aktion(Menuebefehl befehl) const { return m_aktionen[Index(befehl)]; }
+QAction* TForm1::Aktion(Menuebefehl befehl) const {
+    return m_aktionen[Index(befehl)];
+}
 
-void TForm1::TitelSetzen() { setWindowTitle(FensterTitel(m_z, QStringLiteral("Tarvik"))); }
+void TForm1::TitelSetzen() {
+    setWindowTitle(FensterTitel(m_z, QStringLiteral("Tarvik")));
+}
 
 void TForm1::StartseiteAktualisieren() {
     const auto& k = m_z.Konfiguration;
@@ -160,7 +173,8 @@ void TForm1::KopfzeilenPlatzieren() {
     // window grows or shrinks.
     const QWidget* flaeche = centralWidget();
     const int hoehe = flaeche->height() + (statusBar()->isHidden() ? 0 : statusBar()->height());
-    m_labelKopfzeilen->setGeometry(kLabelLinks, 0, std::max(0, flaeche->width() - kLabelLinks - kLabelRandRechts),
+    m_labelKopfzeilen->setGeometry(kLabelLinks, 0,
+                                   std::max(0, flaeche->width() - kLabelLinks - kLabelRandRechts),
                                    std::max(0, hoehe - kLabelRandUnten));
 }
 
@@ -171,19 +185,21 @@ void TForm1::FinaldateiSetzen(const QString& pfad) {
 
 bool TForm1::PfadPruefen(const QString& pfad) {
     if (PasstInFinaldatei(pfad)) return true;
-    m_p.Meldung(this,
-                QStringLiteral("Der Dateipfad ist zu lang oder enthält Zeichen, die Tarvik nicht speichern kann:\n%1")
-                    .arg(pfad),
-                QStringLiteral("Fehler"), Symbol::Fehler);
+    m_p.Meldung(
+        this,
+        QStringLiteral(
+            "Der Dateipfad ist zu lang oder enthält Zeichen, die Tarvik nicht speichern kann:\n%1")
+            .arg(pfad),
+        QStringLiteral("Fehler"), Symbol::Fehler);
     return false;
 }
 
 void TForm1::Neu1Click() {
-    const Knopf antwort = m_p.Frage(this,
-                                    QStringLiteral("Achtung!\nMit dem Anlegen einer neuen Datei\n"
-                                                   "werden die derzeitigen Finaldaten überschrieben.    "),
-                                    QStringLiteral("Neues Finale"), Symbol::Information, KnopfOk | KnopfAbbrechen,
-                                    KnopfOk);
+    const Knopf antwort = m_p.Frage(
+        this,
+        QStringLiteral("Achtung!\nMit dem Anlegen einer neuen Datei\n"
+                       "werden die derzeitigen Finaldaten überschrieben.    "),
+        QStringLiteral("Neues Finale"), Symbol::Information, KnopfOk | KnopfAbbrechen, KnopfOk);
     if (antwort == KnopfOk) {
         NeueFinaldaten(m_z);
         const QString pfad = PfadVerbinden(m_z.Arbeitsverzeichnis, QStringLiteral("Finale.fin"));
@@ -202,11 +218,12 @@ void TForm1::Oeffnen1Click() {
     if (pfad.isEmpty()) return;
     pfad = QDir::toNativeSeparators(pfad);
     if (!PfadPruefen(pfad)) return;
-    const Knopf antwort = m_p.Frage(this,
-                                    QStringLiteral("Achtung!\nMit dem Öffnen einer Finaldatei\n"
-                                                   "werden die derzeitigen Finaldaten überschrieben.    "),
-                                    QStringLiteral("Finaldatei öffnen"), Symbol::Information,
-                                    KnopfOk | KnopfAbbrechen, KnopfOk);
+    const Knopf antwort =
+        m_p.Frage(this,
+                  QStringLiteral("Achtung!\nMit dem Öffnen einer Finaldatei\n"
+                                 "werden die derzeitigen Finaldaten überschrieben.    "),
+                  QStringLiteral("Finaldatei öffnen"), Symbol::Information,
+                  KnopfOk | KnopfAbbrechen, KnopfOk);
     if (antwort != KnopfOk) return;
     bool gelesen = false;
     {
@@ -219,7 +236,8 @@ void TForm1::Oeffnen1Click() {
     if (gelesen)
         FinaldateiSetzen(pfad);
     else
-        m_p.Meldung(this, QStringLiteral("Fehler beim Einlesen der Datei"), QStringLiteral("Fehler"), Symbol::Fehler);
+        m_p.Meldung(this, QStringLiteral("Fehler beim Einlesen der Datei"),
+                    QStringLiteral("Fehler"), Symbol::Fehler);
 }
 
 void TForm1::Speichern1Click() {
@@ -229,7 +247,8 @@ void TForm1::Speichern1Click() {
         geschrieben = FinaldateiSchreiben(m_z, TextLesen(m_z.Konfiguration.Finaldatei));
     }
     if (!geschrieben)
-        m_p.Meldung(this, QStringLiteral("Fehler beim Schreiben der Datei"), QStringLiteral("Fehler"), Symbol::Fehler);
+        m_p.Meldung(this, QStringLiteral("Fehler beim Schreiben der Datei"),
+                    QStringLiteral("Fehler"), Symbol::Fehler);
 }
 
 void TForm1::Speichernunter1Click() {
@@ -252,10 +271,13 @@ void TForm1::Speichernunter1Click() {
     if (geschrieben)
         FinaldateiSetzen(pfad);
     else
-        m_p.Meldung(this, QStringLiteral("Fehler beim Schreiben der Datei"), QStringLiteral("Fehler"), Symbol::Fehler);
+        m_p.Meldung(this, QStringLiteral("Fehler beim Schreiben der Datei"),
+                    QStringLiteral("Fehler"), Symbol::Fehler);
 }
 
-void TForm1::Programmbeenden1Click() { close(); }
+void TForm1::Programmbeenden1Click() {
+    close();
+}
 
 void TForm1::Kopfzeilen1Click() {
     if (QDialog* fenster = Fenster(Menuebefehl::Kopfzeilen)) fenster->exec();
@@ -273,8 +295,10 @@ void TForm1::Ergebnisse1Click() {
     if (m_z.TeilnehmerAnzahl <= 0) {
         // The system's default beep ("Standard-Signalton"), then the notice.
         m_p.Spielen(Klang::Standard);
-        m_p.Meldung(this, QStringLiteral("Ergebniseingabe nicht möglich,\nda keine Teilnehmer vorhanden sind!"),
-                    QStringLiteral("Info"), Symbol::Information);
+        m_p.Meldung(
+            this,
+            QStringLiteral("Ergebniseingabe nicht möglich,\nda keine Teilnehmer vorhanden sind!"),
+            QStringLiteral("Info"), Symbol::Information);
         return;
     }
     const bool ausblenden = m_z.Konfiguration.DialogAusblenden != 0 && isVisible();
@@ -294,10 +318,12 @@ void TForm1::Einstellungen1Click() {
     update();
 }
 
-void TForm1::Hilfe1Click() { m_p.Hilfe(this, 0); }
+void TForm1::Hilfe1Click() {
+    m_p.Hilfe(this, 0);
+}
 
 void TForm1::Info1Click() {
     if (QDialog* fenster = Fenster(Menuebefehl::Info)) fenster->exec();
 }
 
-}  // namespace tarvik
+} // namespace tarvik

@@ -73,4 +73,4 @@ private:
     std::array<QDialog*, 6> m_fenster{};
 };
 
-}  // namespace tarvik
+} // namespace tarvik

@@ -15,13 +15,14 @@ const QList<int>& HilfeThemen() {
 }
 
 QUrl HilfeSeite(int thema) {
-    if (HilfeThemen().contains(thema)) return QUrl(QStringLiteral("qrc:/hilfe/thema%1.html").arg(thema));
+    if (HilfeThemen().contains(thema))
+        return QUrl(QStringLiteral("qrc:/hilfe/thema%1.html").arg(thema));
     return QUrl(QStringLiteral("qrc:/hilfe/inhalt.html"));
 }
 
 HilfeFenster::HilfeFenster(QWidget* eltern)
-    : QDialog(eltern, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                          Qt::WindowMaximizeButtonHint) {
+    : QDialog(eltern, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint) {
     RessourcenEinbinden();
     setObjectName(QStringLiteral("HilfeFenster"));
     setWindowTitle(QStringLiteral("Tarvik – Hilfe"));
@@ -35,7 +36,8 @@ HilfeFenster::HilfeFenster(QWidget* eltern)
     m_zurueck = new QPushButton(QStringLiteral("&Zurück"), this);
     m_vor = new QPushButton(QStringLiteral("&Vor"), this);
     auto* schliessen = new QPushButton(QStringLiteral("&Schließen"), this);
-    for (QPushButton* b : {inhalt, m_zurueck, m_vor, schliessen}) b->setAutoDefault(false);
+    for (QPushButton* b : {inhalt, m_zurueck, m_vor, schliessen})
+        b->setAutoDefault(false);
     connect(inhalt, &QPushButton::clicked, this, [this] { m_browser->setSource(HilfeSeite(0)); });
     connect(m_zurueck, &QPushButton::clicked, m_browser, &QTextBrowser::backward);
     connect(m_vor, &QPushButton::clicked, m_browser, &QTextBrowser::forward);
@@ -77,4 +79,4 @@ void HilfeFenster::Zeigen(QWidget* aufrufer, int thema) {
     exec();
 }
 
-}  // namespace tarvik
+} // namespace tarvik

@@ -36,4 +36,4 @@ private:
     QPushButton* m_vor = nullptr;
 };
 
-}  // namespace tarvik
+} // namespace tarvik

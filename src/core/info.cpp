@@ -44,10 +44,12 @@ TFormInfo::TFormInfo(Zustand& z, QWidget* eltern)
 }
 
 void TFormInfo::Fuellen() {
-    m_programmtitel->setText(QStringLiteral("Programmtitel: %1").arg(TextLesen(m_z.Konfiguration.Programmtitel)));
+    m_programmtitel->setText(
+        QStringLiteral("Programmtitel: %1").arg(TextLesen(m_z.Konfiguration.Programmtitel)));
     // A long path without blanks may break after its separators (zero-width spaces).
     QString pfad = m_z.Arbeitsverzeichnis;
-    pfad.replace(QLatin1Char('/'), QStringLiteral("/\u200B")).replace(QLatin1Char('\\'), QStringLiteral("\\\u200B"));
+    pfad.replace(QLatin1Char('/'), QStringLiteral("/\u200B"))
+        .replace(QLatin1Char('\\'), QStringLiteral("\\\u200B"));
     m_programmpfad->setText(QStringLiteral("Programmpfad: %1   ").arg(pfad));
 }
 
@@ -56,4 +58,4 @@ void TFormInfo::showEvent(QShowEvent* ereignis) {
     QDialog::showEvent(ereignis);
 }
 
-}  // namespace tarvik
+} // namespace tarvik

@@ -28,4 +28,4 @@ private:
     QLabel* m_programmpfad = nullptr;
 };
 
-}  // namespace tarvik
+} // namespace tarvik

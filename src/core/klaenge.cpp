@@ -14,11 +14,16 @@ namespace tarvik {
 
 QString KlangRessource(Klang klang) {
     switch (klang) {
-    case Klang::Beep: return QStringLiteral(":/klaenge/beep.wav");
-    case Klang::Standard: return QStringLiteral(":/klaenge/standard.wav");
-    case Klang::Frage: return QStringLiteral(":/klaenge/frage.wav");
-    case Klang::Hinweis: return QStringLiteral(":/klaenge/hinweis.wav");
-    case Klang::Fehler: return QStringLiteral(":/klaenge/fehler.wav");
+    case Klang::Beep:
+        return QStringLiteral(":/klaenge/beep.wav");
+    case Klang::Standard:
+        return QStringLiteral(":/klaenge/standard.wav");
+    case Klang::Frage:
+        return QStringLiteral(":/klaenge/frage.wav");
+    case Klang::Hinweis:
+        return QStringLiteral(":/klaenge/hinweis.wav");
+    case Klang::Fehler:
+        return QStringLiteral(":/klaenge/fehler.wav");
     }
     return QStringLiteral(":/klaenge/standard.wav");
 }
@@ -37,7 +42,8 @@ bool IstAbspielbaresWav(const QByteArray& kopf) {
             const quint16 kanaele = qFromLittleEndian<quint16>(kopf.constData() + pos + 2);
             const quint32 rate = qFromLittleEndian<quint32>(kopf.constData() + pos + 4);
             const quint16 bits = qFromLittleEndian<quint16>(kopf.constData() + pos + 14);
-            const bool pcm = (format == 1 || format == 0xFFFE) && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
+            const bool pcm = (format == 1 || format == 0xFFFE) &&
+                             (bits == 8 || bits == 16 || bits == 24 || bits == 32);
             const bool gleitkomma = format == 3 && bits == 32;
             return (pcm || gleitkomma) && kanaele >= 1 && kanaele <= 8 && rate > 0;
         }
@@ -54,12 +60,13 @@ bool AbspielbarerPfad(const QString& pfad) {
     return DateiAnfangLesen(pfad, 4096, kopf) && IstAbspielbaresWav(kopf);
 }
 
-}  // namespace
+} // namespace
 
 QString WavDateiFinden(const QString& name) {
     if (name.isEmpty()) return {};
     const QFileInfo info(name);
-    if (info.isFile()) return AbspielbarerPfad(info.absoluteFilePath()) ? info.absoluteFilePath() : QString();
+    if (info.isFile())
+        return AbspielbarerPfad(info.absoluteFilePath()) ? info.absoluteFilePath() : QString();
     const QDir ordner = info.absoluteDir();
     QStringList treffer;
     for (const QString& eintrag : ordner.entryList(QDir::Files | QDir::Hidden, QDir::Name))
@@ -71,7 +78,9 @@ QString WavDateiFinden(const QString& name) {
     return {};
 }
 
-Klangspieler::Klangspieler(QObject* eltern) : QObject(eltern) { RessourcenEinbinden(); }
+Klangspieler::Klangspieler(QObject* eltern) : QObject(eltern) {
+    RessourcenEinbinden();
+}
 
 Klangspieler::~Klangspieler() = default;
 
@@ -120,4 +129,4 @@ void Klangspieler::WavSpielen(const QString& name) {
     effekt->play();
 }
 
-}  // namespace tarvik
+} // namespace tarvik

@@ -43,4 +43,4 @@ private:
     QSoundEffect* m_datei = nullptr;
 };
 
-}  // namespace tarvik
+} // namespace tarvik

@@ -54,7 +54,8 @@ TFormKopfzeilen::TFormKopfzeilen(Zustand& z, Plattform& p, QWidget* eltern)
     };
     m_ok = knopf(QStringLiteral("O&K F2"), 16, &TFormKopfzeilen::ButtonOKClick);
     m_hilfe = knopf(QStringLiteral("&Hilfe F1"), 157, &TFormKopfzeilen::ButtonHilfeClick);
-    m_abbrechen = knopf(QStringLiteral("A&bbrechen ESC"), 298, &TFormKopfzeilen::ButtonAbbrechenClick);
+    m_abbrechen =
+        knopf(QStringLiteral("A&bbrechen ESC"), 298, &TFormKopfzeilen::ButtonAbbrechenClick);
     setTabOrder(m_zeilen[1], m_zeilen[2]);
     setTabOrder(m_zeilen[2], m_zeilen[3]);
     setTabOrder(m_zeilen[3], m_ok);
@@ -67,8 +68,8 @@ TFormKopfzeilen::TFormKopfzeilen(Zustand& z, Plattform& p, QWidget* eltern)
 void TFormKopfzeilen::showEvent(QShowEvent* ereignis) {
     setWindowTitle(FensterTitel(m_z, QStringLiteral("Kopfzeilen")));
     const auto& d = m_z.WettkampfDaten;
-    const QString texte[] = {TextLesen(d.Kopfzeile1), TextLesen(d.Kopfzeile2), TextLesen(d.Kopfzeile3),
-                             TextLesen(d.Kopfzeile4)};
+    const QString texte[] = {TextLesen(d.Kopfzeile1), TextLesen(d.Kopfzeile2),
+                             TextLesen(d.Kopfzeile3), TextLesen(d.Kopfzeile4)};
     for (std::size_t i = 0; i < m_zeilen.size(); ++i) {
         // A line of a final file may be longer than what can be typed here (the field holds
         // 59 characters); it is shown whole and kept whole, and only cannot grow.
@@ -82,18 +83,28 @@ void TFormKopfzeilen::showEvent(QShowEvent* ereignis) {
 bool TFormKopfzeilen::TasteGedrueckt(QKeyEvent* taste) {
     if (taste->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
     switch (taste->key()) {
-    case Qt::Key_F2: ButtonOKClick(); return true;
-    case Qt::Key_F1: ButtonHilfeClick(); return true;
-    case Qt::Key_Escape: ButtonAbbrechenClick(); return true;
+    case Qt::Key_F2:
+        ButtonOKClick();
+        return true;
+    case Qt::Key_F1:
+        ButtonHilfeClick();
+        return true;
+    case Qt::Key_Escape:
+        ButtonAbbrechenClick();
+        return true;
     case Qt::Key_Return:
-    case Qt::Key_Enter: FokusWeiter(); return true;
-    default: return false;
+    case Qt::Key_Enter:
+        FokusWeiter();
+        return true;
+    default:
+        return false;
     }
 }
 
 void TFormKopfzeilen::FokusWeiter() {
     // The read-only line 1 is part of this round, though Tab passes it by.
-    QWidget* reihe[] = {m_zeilen[0], m_zeilen[1], m_zeilen[2], m_zeilen[3], m_ok, m_hilfe, m_abbrechen};
+    QWidget* reihe[] = {m_zeilen[0], m_zeilen[1], m_zeilen[2], m_zeilen[3],
+                        m_ok,        m_hilfe,     m_abbrechen};
     const std::size_t n = std::size(reihe);
     std::size_t jetzt = n - 1;
     for (std::size_t i = 0; i < n; ++i)
@@ -111,9 +122,13 @@ void TFormKopfzeilen::ButtonOKClick() {
     accept();
 }
 
-void TFormKopfzeilen::ButtonAbbrechenClick() { reject(); }
+void TFormKopfzeilen::ButtonAbbrechenClick() {
+    reject();
+}
 
-void TFormKopfzeilen::ButtonHilfeClick() { m_p.Hilfe(this, 10); }
+void TFormKopfzeilen::ButtonHilfeClick() {
+    m_p.Hilfe(this, 10);
+}
 
 void TFormKopfzeilen::done(int ergebnis) {
     QDialog::done(ergebnis);
@@ -121,4 +136,4 @@ void TFormKopfzeilen::done(int ergebnis) {
     FinaldateiSchreiben(m_z, m_z.ArbeitsdateiPfad);
 }
 
-}  // namespace tarvik
+} // namespace tarvik

@@ -19,7 +19,7 @@ public:
     // eltern is the main window: it is repainted when the lines are taken over.
     TFormKopfzeilen(Zustand& z, Plattform& p, QWidget* eltern = nullptr);
 
-    QLineEdit* Zeile(int i) const { return m_zeilen.at(static_cast<std::size_t>(i)); }  // 0..3
+    QLineEdit* Zeile(int i) const { return m_zeilen.at(static_cast<std::size_t>(i)); } // 0..3
 
     void ButtonOKClick();
     void ButtonAbbrechenClick();
@@ -42,4 +42,4 @@ private:
     QPushButton* m_abbrechen = nullptr;
 };
 
-}  // namespace tarvik
+} // namespace tarvik

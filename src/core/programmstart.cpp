@@ -31,7 +31,8 @@ QString VeranstalterLesen(const QString& pfad) {
     if (utf8.hasError()) {
         // Written by an editor in the Windows code page.
         text.clear();
-        for (const char byte : roh) text += QChar(Zeichen1252(static_cast<unsigned char>(byte)));
+        for (const char byte : roh)
+            text += QChar(Zeichen1252(static_cast<unsigned char>(byte)));
     }
     for (QChar& c : text)
         if (c.category() == QChar::Other_Control) c = QLatin1Char(' ');
@@ -44,7 +45,8 @@ Programmstart::Programmstart(Plattform& plattform, const QString& startverzeichn
     // As early as possible: a request to end that comes during start-up waits for the loop.
     m_waechter = new Signalwaechter(this);
     connect(m_waechter, &Signalwaechter::BeendenAngefordert, this, &Programmstart::GeordnetBeenden);
-    if (auto* anwendung = dynamic_cast<Anwendung*>(QCoreApplication::instance())) anwendung->SetzePlattform(&m_p);
+    if (auto* anwendung = dynamic_cast<Anwendung*>(QCoreApplication::instance()))
+        anwendung->SetzePlattform(&m_p);
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
 #ifndef QT_NO_SESSIONMANAGER
         // The session may end the process right after this; what is in memory must be on disk.
@@ -56,7 +58,8 @@ Programmstart::Programmstart(Plattform& plattform, const QString& startverzeichn
 
 Programmstart::~Programmstart() {
     if (auto* qt = dynamic_cast<QtPlattform*>(&m_p)) qt->SetzeHilfeAnzeige({});
-    if (auto* anwendung = dynamic_cast<Anwendung*>(QCoreApplication::instance())) anwendung->SetzePlattform(nullptr);
+    if (auto* anwendung = dynamic_cast<Anwendung*>(QCoreApplication::instance()))
+        anwendung->SetzePlattform(nullptr);
     m_hauptfenster.reset();
 }
 
@@ -67,7 +70,8 @@ bool Programmstart::Starten(const QList<Fensterbauer>& weitereFenster) {
     m_z.ArbeitsdateiPfad = PfadVerbinden(m_z.Arbeitsverzeichnis, QStringLiteral("Finaldat.int"));
     m_z.KonfigdateiPfad = PfadVerbinden(m_z.Arbeitsverzeichnis, QStringLiteral("Finaldat.cnf"));
     try {
-        m_z.Veranstalter = VeranstalterLesen(PfadVerbinden(m_z.Arbeitsverzeichnis, QStringLiteral("Veranstalter.txt")));
+        m_z.Veranstalter = VeranstalterLesen(
+            PfadVerbinden(m_z.Arbeitsverzeichnis, QStringLiteral("Veranstalter.txt")));
         if (!KonfigLesen(m_z, m_z.KonfigdateiPfad)) KonfigVorgaben(m_z);
         m_konfigBereit = true;
         // Finaldatei stays as the settings hold it.
@@ -120,7 +124,8 @@ void Programmstart::DateienSchreiben() {
 void Programmstart::GeordnetBeenden() {
     // The loop ends in any case; the windows get a few chances to close first.
     constexpr int kHoechstens = 30;
-    if (QWidget* modal = QApplication::activeModalWidget(); modal && m_schliessVersuche < kHoechstens) {
+    if (QWidget* modal = QApplication::activeModalWidget();
+        modal && m_schliessVersuche < kHoechstens) {
         ++m_schliessVersuche;
         if (modal == m_schliesst && m_schliessVersuche > 1) {
             // It refused (a message box without a cancel button, a grid with a bad cell).
@@ -138,4 +143,4 @@ void Programmstart::GeordnetBeenden() {
     QCoreApplication::exit(0);
 }
 
-}  // namespace tarvik
+} // namespace tarvik

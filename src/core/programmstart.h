@@ -42,7 +42,8 @@ QString VeranstalterLesen(const QString& pfad);
 class Programmstart : public QObject {
     Q_OBJECT
 public:
-    explicit Programmstart(Plattform& plattform, const QString& startverzeichnis = QDir::currentPath());
+    explicit Programmstart(Plattform& plattform,
+                           const QString& startverzeichnis = QDir::currentPath());
     ~Programmstart() override;
 
     // Everything up to the event loop; the main window is shown. The windows of the other
@@ -82,4 +83,4 @@ private:
     int m_schliessVersuche = 0;
 };
 
-}  // namespace tarvik
+} // namespace tarvik

@@ -34,11 +34,21 @@ Knopf QtPlattform::Frage(QWidget* eltern, const QString& text, const QString& ti
     box.setTextFormat(Qt::PlainText);
     box.setText(text);
     switch (symbol) {
-    case Symbol::Keins: box.setIcon(QMessageBox::NoIcon); break;
-    case Symbol::Information: box.setIcon(QMessageBox::Information); break;
-    case Symbol::Frage: box.setIcon(QMessageBox::Question); break;
-    case Symbol::Warnung: box.setIcon(QMessageBox::Warning); break;
-    case Symbol::Fehler: box.setIcon(QMessageBox::Critical); break;
+    case Symbol::Keins:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
+    case Symbol::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case Symbol::Frage:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case Symbol::Warnung:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case Symbol::Fehler:
+        box.setIcon(QMessageBox::Critical);
+        break;
     }
     const struct {
         Knopf knopf;
@@ -64,7 +74,8 @@ Knopf QtPlattform::Frage(QWidget* eltern, const QString& text, const QString& ti
 }
 
 void QtPlattform::Ausnahme(QWidget* eltern, const QString& text) {
-    QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), text, QMessageBox::Ok, eltern);
+    QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), text,
+                    QMessageBox::Ok, eltern);
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
@@ -127,4 +138,4 @@ void QtPlattform::WarteCursor(bool an) {
         QApplication::restoreOverrideCursor();
 }
 
-}  // namespace tarvik
+} // namespace tarvik

@@ -17,8 +17,8 @@ public:
     QtPlattform();
     ~QtPlattform() override;
 
-    Knopf Frage(QWidget* eltern, const QString& text, const QString& titel, Symbol symbol, Knoepfe knoepfe,
-                Knopf standard) override;
+    Knopf Frage(QWidget* eltern, const QString& text, const QString& titel, Symbol symbol,
+                Knoepfe knoepfe, Knopf standard) override;
     void Ausnahme(QWidget* eltern, const QString& text) override;
     QString DateiOeffnen(QWidget* eltern, const DateiDialog& dialog) override;
     QString DateiSpeichern(QWidget* eltern, const DateiDialog& dialog) override;
@@ -30,7 +30,9 @@ public:
     void WarteCursor(bool an) override;
 
     // The help window is part of the program's windows; start-up hands it in.
-    void SetzeHilfeAnzeige(std::function<void(QWidget*, int)> anzeige) { m_hilfe = std::move(anzeige); }
+    void SetzeHilfeAnzeige(std::function<void(QWidget*, int)> anzeige) {
+        m_hilfe = std::move(anzeige);
+    }
 
 private:
     std::function<void(QWidget*, int)> m_hilfe;
@@ -38,4 +40,4 @@ private:
     std::unique_ptr<Klangspieler> m_klaenge;
 };
 
-}  // namespace tarvik
+} // namespace tarvik

@@ -3,7 +3,9 @@
 #include <QtGlobal>
 
 // Q_INIT_RESOURCE must not stand inside a namespace.
-static void TarvikRessourcenInitialisieren() { Q_INIT_RESOURCE(tarvik); }
+static void TarvikRessourcenInitialisieren() {
+    Q_INIT_RESOURCE(tarvik);
+}
 
 namespace tarvik {
 
@@ -12,4 +14,4 @@ void RessourcenEinbinden() {
     (void)eingebunden;
 }
 
-}  // namespace tarvik
+} // namespace tarvik

@@ -7,4 +7,4 @@ namespace tarvik {
 
 void RessourcenEinbinden();
 
-}  // namespace tarvik
+} // namespace tarvik

@@ -28,7 +28,7 @@ extern "C" void SignalAngekommen(int signal) {
     errno = gesichert;
 }
 
-}  // namespace
+} // namespace
 #endif
 
 Signalwaechter::Signalwaechter(QObject* eltern) : QObject(eltern) {
@@ -45,14 +45,16 @@ Signalwaechter::Signalwaechter(QObject* eltern) : QObject(eltern) {
     aktion.sa_handler = SignalAngekommen;
     sigemptyset(&aktion.sa_mask);
     aktion.sa_flags = SA_RESTART;
-    for (std::size_t i = 0; i < std::size(kSignale); ++i) ::sigaction(kSignale[i], &aktion, &g_vorher[i]);
+    for (std::size_t i = 0; i < std::size(kSignale); ++i)
+        ::sigaction(kSignale[i], &aktion, &g_vorher[i]);
 #endif
 }
 
 Signalwaechter::~Signalwaechter() {
 #ifdef Q_OS_UNIX
     if (!m_melder) return;
-    for (std::size_t i = 0; i < std::size(kSignale); ++i) ::sigaction(kSignale[i], &g_vorher[i], nullptr);
+    for (std::size_t i = 0; i < std::size(kSignale); ++i)
+        ::sigaction(kSignale[i], &g_vorher[i], nullptr);
     delete m_melder;
     m_melder = nullptr;
     ::close(g_rohr[0]);
@@ -65,9 +67,10 @@ void Signalwaechter::Lesen() {
 #ifdef Q_OS_UNIX
     unsigned char byte = 0;
     int letztes = 0;
-    while (::read(g_rohr[1], &byte, 1) == 1) letztes = byte;
+    while (::read(g_rohr[1], &byte, 1) == 1)
+        letztes = byte;
     if (letztes) Q_EMIT BeendenAngefordert(letztes);
 #endif
 }
 
-}  // namespace tarvik
+} // namespace tarvik

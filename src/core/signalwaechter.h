@@ -25,4 +25,4 @@ private:
     QSocketNotifier* m_melder = nullptr;
 };
 
-}  // namespace tarvik
+} // namespace tarvik

@@ -26,4 +26,4 @@ bool Tastenvorschau::eventFilter(QObject* objekt, QEvent* ereignis) {
     return m_handler(static_cast<QKeyEvent*>(ereignis));
 }
 
-}  // namespace tarvik
+} // namespace tarvik

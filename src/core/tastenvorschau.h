@@ -27,4 +27,4 @@ private:
     std::function<bool(QKeyEvent*)> m_handler;
 };
 
-}  // namespace tarvik
+} // namespace tarvik

@@ -22,7 +22,8 @@ using namespace tarvik;
 namespace {
 
 // A WAV header: RIFF, optional chunks before "fmt ", then the format.
-QByteArray Wav(quint16 format, quint16 kanaele, quint32 rate, quint16 bits, const QByteArray& davor = {}) {
+QByteArray Wav(quint16 format, quint16 kanaele, quint32 rate, quint16 bits,
+               const QByteArray& davor = {}) {
     QByteArray fmt(16, '\0');
     qToLittleEndian<quint16>(format, fmt.data());
     qToLittleEndian<quint16>(kanaele, fmt.data() + 2);
@@ -49,7 +50,7 @@ QString ButtonText(QMessageBox& box, QMessageBox::StandardButton knopf) {
     return box.button(knopf)->text().remove(QLatin1Char('&'));
 }
 
-}  // namespace
+} // namespace
 
 class TestDesktop : public QObject {
     Q_OBJECT
@@ -69,7 +70,8 @@ private Q_SLOTS:
 
 void TestDesktop::deutscheKnoepfe() {
     QMessageBox box;
-    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel | QMessageBox::Ok);
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel |
+                           QMessageBox::Ok);
     QCOMPARE(ButtonText(box, QMessageBox::Yes), QStringLiteral("Ja"));
     QCOMPARE(ButtonText(box, QMessageBox::No), QStringLiteral("Nein"));
     QCOMPARE(ButtonText(box, QMessageBox::Cancel), QStringLiteral("Abbrechen"));
@@ -81,7 +83,8 @@ void TestDesktop::deutscherDateidialog() {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     QStringList texte;
-    for (QAbstractButton* b : dialog.findChildren<QAbstractButton*>()) texte << b->text().remove(QLatin1Char('&'));
+    for (QAbstractButton* b : dialog.findChildren<QAbstractButton*>())
+        texte << b->text().remove(QLatin1Char('&'));
     QVERIFY2(texte.contains(QStringLiteral("Speichern")), qPrintable(texte.join(QLatin1Char('|'))));
     QVERIFY(texte.contains(QStringLiteral("Abbrechen")));
 }
@@ -89,10 +92,14 @@ void TestDesktop::deutscherDateidialog() {
 void TestDesktop::schriften_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("ersatz");
-    QTest::newRow("times new roman") << "Times New Roman" << "Liberation Serif";
-    QTest::newRow("switzerland") << "Switzerland" << "Liberation Sans";
-    QTest::newRow("switzerland schmal") << "SwitzerlandCondLight" << "Liberation Sans";
-    QTest::newRow("ms sans serif") << "MS Sans Serif" << "Liberation Sans";
+    QTest::newRow("times new roman") << "Times New Roman"
+                                     << "Liberation Serif";
+    QTest::newRow("switzerland") << "Switzerland"
+                                 << "Liberation Sans";
+    QTest::newRow("switzerland schmal") << "SwitzerlandCondLight"
+                                        << "Liberation Sans";
+    QTest::newRow("ms sans serif") << "MS Sans Serif"
+                                   << "Liberation Sans";
 }
 
 void TestDesktop::schriften() {
@@ -103,7 +110,8 @@ void TestDesktop::schriften() {
 }
 
 void TestDesktop::signaltoene() {
-    const Klang alle[] = {Klang::Beep, Klang::Standard, Klang::Frage, Klang::Hinweis, Klang::Fehler};
+    const Klang alle[] = {Klang::Beep, Klang::Standard, Klang::Frage, Klang::Hinweis,
+                          Klang::Fehler};
     QSet<QByteArray> verschieden;
     QSet<QString> namen;
     for (Klang k : alle) {
@@ -127,7 +135,8 @@ void TestDesktop::wavKopf_data() {
     QTest::newRow("pcm 16 mono") << Wav(1, 1, 22050, 16) << true;
     QTest::newRow("pcm 8 stereo") << Wav(1, 2, 8000, 8) << true;
     QTest::newRow("float 32") << Wav(3, 2, 44100, 32) << true;
-    QTest::newRow("mit list chunk davor") << Wav(1, 1, 22050, 16, QByteArray("LIST\x03\0\0\0abc\0", 12)) << true;
+    QTest::newRow("mit list chunk davor")
+        << Wav(1, 1, 22050, 16, QByteArray("LIST\x03\0\0\0abc\0", 12)) << true;
     QTest::newRow("mp3 in wav") << Wav(0x55, 2, 44100, 0) << false;
     QTest::newRow("adpcm") << Wav(2, 1, 22050, 4) << false;
     QTest::newRow("null kanaele") << Wav(1, 0, 22050, 16) << false;
@@ -135,7 +144,8 @@ void TestDesktop::wavKopf_data() {
     QTest::newRow("kein riff") << QByteArray("ID3\x03 something") << false;
     QTest::newRow("abgeschnitten") << Wav(1, 1, 22050, 16).left(30) << false;
     QTest::newRow("leer") << QByteArray() << false;
-    QTest::newRow("riesiger chunk") << QByteArray("RIFF\0\0\0\0WAVEJUNK\xFF\xFF\xFF\xFF", 20) << false;
+    QTest::newRow("riesiger chunk")
+        << QByteArray("RIFF\0\0\0\0WAVEJUNK\xFF\xFF\xFF\xFF", 20) << false;
 }
 
 void TestDesktop::wavKopf() {

@@ -26,7 +26,9 @@ using tarvik::test::SkriptPlattform;
 
 namespace {
 
-QByteArray Bytes(const TWettkampfDaten& d) { return QByteArray(reinterpret_cast<const char*>(&d), sizeof d); }
+QByteArray Bytes(const TWettkampfDaten& d) {
+    return QByteArray(reinterpret_cast<const char*>(&d), sizeof d);
+}
 
 QByteArray Lesen(const QString& pfad) {
     QFile f(pfad);
@@ -57,7 +59,7 @@ QAction* AktionMitText(QWidget& fenster, const QString& text) {
     return nullptr;
 }
 
-}  // namespace
+} // namespace
 
 class TestHauptfenster : public QObject {
     Q_OBJECT
@@ -66,11 +68,14 @@ class TestHauptfenster : public QObject {
     SkriptPlattform m_p;
     std::unique_ptr<TForm1> m_form;
 
-    QString Pfad(const QString& name) const { return QDir::toNativeSeparators(m_dir->filePath(name)); }
+    QString Pfad(const QString& name) const {
+        return QDir::toNativeSeparators(m_dir->filePath(name));
+    }
     QString Finaldatei() const { return TextLesen(m_z.Konfiguration.Finaldatei); }
     void FinaleMitTeilnehmern(int n) {
         for (int i = 0; i < n; ++i) {
-            TextSchreiben(m_z.WettkampfDaten.Teilnehmer[i].Name, QStringLiteral("Schütze %1").arg(i + 1));
+            TextSchreiben(m_z.WettkampfDaten.Teilnehmer[i].Name,
+                          QStringLiteral("Schütze %1").arg(i + 1));
             m_z.WettkampfDaten.Teilnehmer[i].StartNr = i + 1;
         }
         m_z.TeilnehmerAnzahl = n;
@@ -136,20 +141,25 @@ void TestHauptfenster::menue_data() {
     QTest::addColumn<QKeySequence>("kuerzel");
     const QString datei = QStringLiteral("&Datei");
     const QString leer;
-    QTest::newRow("neu") << datei << "&Neu" << "Neues Finale" << QKeySequence();
-    QTest::newRow("oeffnen") << datei << QStringLiteral("Ö&ffnen") << QStringLiteral("Finaldatei öffnen")
-                             << QKeySequence();
+    QTest::newRow("neu") << datei << "&Neu"
+                         << "Neues Finale" << QKeySequence();
+    QTest::newRow("oeffnen") << datei << QStringLiteral("Ö&ffnen")
+                             << QStringLiteral("Finaldatei öffnen") << QKeySequence();
     QTest::newRow("speichern") << datei << "&Speichern" << leer << QKeySequence();
-    QTest::newRow("speichern unter") << datei << "Speichern &unter..." << "Finaldatei speichern unter..."
-                                     << QKeySequence();
-    QTest::newRow("beenden") << datei << "Programm b&eenden" << "Programm beenden" << QKeySequence();
+    QTest::newRow("speichern unter") << datei << "Speichern &unter..."
+                                     << "Finaldatei speichern unter..." << QKeySequence();
+    QTest::newRow("beenden") << datei << "Programm b&eenden"
+                             << "Programm beenden" << QKeySequence();
     QTest::newRow("kopfzeilen") << leer << "Kopfzeilen" << leer << QKeySequence();
     QTest::newRow("teilnehmer") << leer << "Teilnehmer" << leer << QKeySequence();
-    QTest::newRow("ergebnisse") << leer << "&Ergebnisse F4" << "Final-Ergebnisse" << QKeySequence(Qt::Key_F4);
+    QTest::newRow("ergebnisse") << leer << "&Ergebnisse F4"
+                                << "Final-Ergebnisse" << QKeySequence(Qt::Key_F4);
     QTest::newRow("ausgabe") << leer << "&Ausgabe" << leer << QKeySequence();
     QTest::newRow("einstellungen") << leer << "&Einstellungen" << leer << QKeySequence();
-    QTest::newRow("hilfe") << "Hilfe" << "&Hilfe" << leer << QKeySequence(Qt::Key_F1);
-    QTest::newRow("info") << "Hilfe" << "&Info" << QStringLiteral("über dieses Programm") << QKeySequence();
+    QTest::newRow("hilfe") << "Hilfe"
+                           << "&Hilfe" << leer << QKeySequence(Qt::Key_F1);
+    QTest::newRow("info") << "Hilfe"
+                          << "&Info" << QStringLiteral("über dieses Programm") << QKeySequence();
 }
 
 void TestHauptfenster::menue() {
@@ -161,7 +171,8 @@ void TestHauptfenster::menue() {
     QList<QAction*> punkte;
     for (QAction* oben : m_form->menuBar()->actions()) {
         if (menue.isEmpty() && !oben->menu()) punkte << oben;
-        if (!menue.isEmpty() && oben->menu() && oben->text() == menue) punkte << oben->menu()->actions();
+        if (!menue.isEmpty() && oben->menu() && oben->text() == menue)
+            punkte << oben->menu()->actions();
     }
     QAction* gefunden = nullptr;
     for (QAction* a : punkte)
@@ -172,20 +183,23 @@ void TestHauptfenster::menue() {
 
     // The order of the bar and of the menus.
     QStringList bar;
-    for (QAction* a : m_form->menuBar()->actions()) bar << a->text();
+    for (QAction* a : m_form->menuBar()->actions())
+        bar << a->text();
     QCOMPARE(bar, QStringList({"&Datei", "Kopfzeilen", "Teilnehmer", "&Ergebnisse F4", "&Ausgabe",
                                "&Einstellungen", "Hilfe"}));
     QStringList dateimenue;
     for (QAction* a : m_form->menuBar()->actions().constFirst()->menu()->actions())
         dateimenue << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    QCOMPARE(dateimenue, QStringList({"&Neu", QStringLiteral("Ö&ffnen"), "&Speichern", "Speichern &unter...", "-",
-                                      "Programm b&eenden"}));
+    QCOMPARE(dateimenue, QStringList({"&Neu", QStringLiteral("Ö&ffnen"), "&Speichern",
+                                      "Speichern &unter...", "-", "Programm b&eenden"}));
 }
 
 void TestHauptfenster::befehleOhneFensterGesperrt() {
-    const Menuebefehl alle[] = {Menuebefehl::Kopfzeilen, Menuebefehl::Teilnehmer, Menuebefehl::Ergebnisse,
-                                Menuebefehl::Ausgabe, Menuebefehl::Einstellungen, Menuebefehl::Info};
-    for (Menuebefehl b : alle) QVERIFY(!m_form->Aktion(b)->isEnabled());
+    const Menuebefehl alle[] = {Menuebefehl::Kopfzeilen,    Menuebefehl::Teilnehmer,
+                                Menuebefehl::Ergebnisse,    Menuebefehl::Ausgabe,
+                                Menuebefehl::Einstellungen, Menuebefehl::Info};
+    for (Menuebefehl b : alle)
+        QVERIFY(!m_form->Aktion(b)->isEnabled());
     // The file commands and the help need no other window.
     QVERIFY(AktionMitText(*m_form, QStringLiteral("&Neu"))->isEnabled());
     QVERIFY(AktionMitText(*m_form, QStringLiteral("&Hilfe"))->isEnabled());
@@ -201,8 +215,8 @@ void TestHauptfenster::befehleOhneFensterGesperrt() {
 void TestHauptfenster::startseite() {
     TextSchreiben(m_z.WettkampfDaten.Kopfzeile1, QStringLiteral("SV Velmarin"));
     TextSchreiben(m_z.WettkampfDaten.Kopfzeile3, QStringLiteral("<b>Luftpistole</b>"));
-    m_z.Konfiguration.Hintergrundfarbe = 0x00FF0000;  // blue
-    m_z.Konfiguration.Schriftfarbe = 0x000000FF;      // red
+    m_z.Konfiguration.Hintergrundfarbe = 0x00FF0000; // blue
+    m_z.Konfiguration.Schriftfarbe = 0x000000FF;     // red
     m_z.Konfiguration.Schriftgroesse = 40;
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
@@ -210,7 +224,8 @@ void TestHauptfenster::startseite() {
 
     QLabel* label = m_form->LabelKopfzeilen();
     const QString datum = TextLesen(m_z.WettkampfDaten.Kopfzeile4);
-    QCOMPARE(label->text(), QStringLiteral("SV Velmarin\n\nFinalschießen\n<b>Luftpistole</b>\n") + datum);
+    QCOMPARE(label->text(),
+             QStringLiteral("SV Velmarin\n\nFinalschießen\n<b>Luftpistole</b>\n") + datum);
     QCOMPARE(label->textFormat(), Qt::PlainText);
     QCOMPARE(label->alignment(), Qt::AlignCenter);
     QVERIFY(label->wordWrap());
@@ -222,7 +237,8 @@ void TestHauptfenster::startseite() {
     QCOMPARE(bild.pixelColor(ecke), QColor(0, 0, 255));
     bool rot = false;
     for (int y = 0; y < bild.height() && !rot; ++y)
-        for (int x = 0; x < bild.width() && !rot; ++x) rot = bild.pixelColor(x, y) == QColor(255, 0, 0);
+        for (int x = 0; x < bild.width() && !rot; ++x)
+            rot = bild.pixelColor(x, y) == QColor(255, 0, 0);
     QVERIFY(rot);
 
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Tarvik []"));
@@ -310,8 +326,9 @@ void TestHauptfenster::oeffnenAbgebrochen() {
     QCOMPARE(dialog.dateiname, QString());
     QCOMPARE(dialog.verzeichnis, m_z.Arbeitsverzeichnis);
     if (!dialogAbgebrochen) {
-        QCOMPARE(m_p.letzterText(), QStringLiteral("Achtung!\nMit dem Öffnen einer Finaldatei\n"
-                                                   "werden die derzeitigen Finaldaten überschrieben.    "));
+        QCOMPARE(m_p.letzterText(),
+                 QStringLiteral("Achtung!\nMit dem Öffnen einer Finaldatei\n"
+                                "werden die derzeitigen Finaldaten überschrieben.    "));
         QCOMPARE(m_p.fragen.constLast().titel, QStringLiteral("Finaldatei öffnen"));
         QCOMPARE(m_p.fragen.constLast().symbol, Symbol::Information);
     }
@@ -353,7 +370,7 @@ void TestHauptfenster::oeffnenGut() {
     TextSchreiben(anderes.WettkampfDaten.Kopfzeile3, QStringLiteral("Kreismeisterschaft"));
     const QString pfad = Pfad(QStringLiteral("gut.fin"));
     QVERIFY(FinaldateiSchreiben(anderes, pfad));
-    m_p.dateinamen << m_dir->filePath(QStringLiteral("gut.fin"));  // as the dialog gives it
+    m_p.dateinamen << m_dir->filePath(QStringLiteral("gut.fin")); // as the dialog gives it
     m_p.antworten << KnopfOk;
     m_form->Oeffnen1Click();
     QCOMPARE(m_p.fragen.size(), 1);
@@ -405,15 +422,24 @@ void TestHauptfenster::speichernUnterVorschlag_data() {
     QTest::addColumn<QString>("dateiname");
     const QChar win('\\');
     const QChar unix('/');
-    QTest::newRow("windows ordner und name") << "C:\\Finale\\Kreis\\final1.fin" << win << "C:\\Finale\\Kreis"
+    QTest::newRow("windows ordner und name")
+        << "C:\\Finale\\Kreis\\final1.fin" << win << "C:\\Finale\\Kreis"
+        << "final1.fin";
+    QTest::newRow("windows ohne trenner") << "final1.fin" << win << ""
+                                          << "final1.fin";
+    QTest::newRow("windows laufwerkswurzel") << "C:\\final1.fin" << win << "C:\\"
                                              << "final1.fin";
-    QTest::newRow("windows ohne trenner") << "final1.fin" << win << "" << "final1.fin";
-    QTest::newRow("windows laufwerkswurzel") << "C:\\final1.fin" << win << "C:\\" << "final1.fin";
-    QTest::newRow("unix ordner und name") << "/home/stand/Finale/f.fin" << unix << "/home/stand/Finale" << "f.fin";
-    QTest::newRow("unix wurzel") << "/f.fin" << unix << "/" << "f.fin";
-    QTest::newRow("unix mit windows pfad") << "C:\\Finale\\f.fin" << unix << "" << "C:\\Finale\\f.fin";
-    QTest::newRow("leer") << "" << unix << "" << "";
-    QTest::newRow("endet mit trenner") << "/home/stand/" << unix << "/home/stand" << "";
+    QTest::newRow("unix ordner und name")
+        << "/home/stand/Finale/f.fin" << unix << "/home/stand/Finale"
+        << "f.fin";
+    QTest::newRow("unix wurzel") << "/f.fin" << unix << "/"
+                                 << "f.fin";
+    QTest::newRow("unix mit windows pfad") << "C:\\Finale\\f.fin" << unix << ""
+                                           << "C:\\Finale\\f.fin";
+    QTest::newRow("leer") << "" << unix << ""
+                          << "";
+    QTest::newRow("endet mit trenner") << "/home/stand/" << unix << "/home/stand"
+                                       << "";
 }
 
 void TestHauptfenster::speichernUnterVorschlag() {
@@ -504,7 +530,8 @@ void TestHauptfenster::ergebnisseOhneTeilnehmer() {
     m_form->Aktion(Menuebefehl::Ergebnisse)->trigger();
     QCOMPARE(raster->geoeffnet, 0);
     QCOMPARE(m_p.klaenge, QList<Klang>{Klang::Standard});
-    QCOMPARE(m_p.letzterText(), QStringLiteral("Ergebniseingabe nicht möglich,\nda keine Teilnehmer vorhanden sind!"));
+    QCOMPARE(m_p.letzterText(),
+             QStringLiteral("Ergebniseingabe nicht möglich,\nda keine Teilnehmer vorhanden sind!"));
     QCOMPARE(m_p.fragen.constLast().titel, QStringLiteral("Info"));
     QCOMPARE(m_p.fragen.constLast().symbol, Symbol::Information);
 }

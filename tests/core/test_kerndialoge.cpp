@@ -33,9 +33,11 @@ QByteArray Lesen(const QString& pfad) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-QByteArray Bytes(const void* p, std::size_t n) { return QByteArray(static_cast<const char*>(p), qsizetype(n)); }
+QByteArray Bytes(const void* p, std::size_t n) {
+    return QByteArray(static_cast<const char*>(p), qsizetype(n));
+}
 
-}  // namespace
+} // namespace
 
 class TestKerndialoge : public QObject {
     Q_OBJECT
@@ -49,7 +51,8 @@ class TestKerndialoge : public QObject {
     void Bedienen(std::function<void()> schritte) {
         QTimer::singleShot(0, this, [this, schritte] {
             QVERIFY(QTest::qWaitForWindowActive(m_dialog));
-            QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget()->window() == m_dialog);
+            QTRY_VERIFY(QApplication::focusWidget() &&
+                        QApplication::focusWidget()->window() == m_dialog);
             schritte();
             if (m_dialog->isVisible()) m_dialog->reject();
         });
@@ -122,7 +125,7 @@ void TestKerndialoge::f2UebernimmtUndZeigtSofort() {
     m_haupt->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_haupt.get()));
     Bedienen([this] {
-        Taste(Qt::Key_Enter);  // to line 3
+        Taste(Qt::Key_Enter); // to line 3
         Tippen(QStringLiteral("Luftpistole Jugend"));
         Taste(Qt::Key_F2);
         QVERIFY(!m_dialog->isVisible());
@@ -131,7 +134,8 @@ void TestKerndialoge::f2UebernimmtUndZeigtSofort() {
     QCOMPARE(TextLesen(m_z.WettkampfDaten.Kopfzeile3), QStringLiteral("Luftpistole Jugend"));
     QCOMPARE(TextLesen(m_z.WettkampfDaten.Kopfzeile1), QStringLiteral("SG Velmarin"));
     // The main window was asked to repaint; its start page shows the new line.
-    QTRY_VERIFY(m_haupt->LabelKopfzeilen()->text().contains(QStringLiteral("\nLuftpistole Jugend\n")));
+    QTRY_VERIFY(
+        m_haupt->LabelKopfzeilen()->text().contains(QStringLiteral("\nLuftpistole Jugend\n")));
 }
 
 void TestKerndialoge::escapeVerwirft_data() {
@@ -179,7 +183,7 @@ void TestKerndialoge::langeZeilenBleibenGanz() {
         QCOMPARE(m_dialog->Zeile(3)->text(), lang4);
         m_dialog->Zeile(3)->setFocus();
         m_dialog->Zeile(3)->end(false);
-        Tippen(QStringLiteral("zz"));  // it cannot grow
+        Tippen(QStringLiteral("zz")); // it cannot grow
         QCOMPARE(m_dialog->Zeile(3)->text(), lang4);
         Taste(Qt::Key_F2);
     });
@@ -202,9 +206,9 @@ void TestKerndialoge::enterUndTab() {
             auto* b = qobject_cast<QPushButton*>(w);
             weg << (b ? b->text() : w->objectName());
         }
-        QCOMPARE(weg, QStringList({"EditZeile3", "EditZeile4", "O&K F2", "&Hilfe F1", "A&bbrechen ESC", "EditZeile1",
-                                   "EditZeile2"}));
-        QVERIFY(m_dialog->isVisible());  // Enter on a button does not press it
+        QCOMPARE(weg, QStringList({"EditZeile3", "EditZeile4", "O&K F2", "&Hilfe F1",
+                                   "A&bbrechen ESC", "EditZeile1", "EditZeile2"}));
+        QVERIFY(m_dialog->isVisible()); // Enter on a button does not press it
         // Tab passes line 1 by.
         m_dialog->Zeile(3)->setFocus();
         QStringList tab;
@@ -214,7 +218,8 @@ void TestKerndialoge::enterUndTab() {
             auto* b = qobject_cast<QPushButton*>(w);
             tab << (b ? b->text() : w->objectName());
         }
-        QCOMPARE(tab, QStringList({"O&K F2", "&Hilfe F1", "A&bbrechen ESC", "EditZeile2", "EditZeile3"}));
+        QCOMPARE(tab, QStringList(
+                          {"O&K F2", "&Hilfe F1", "A&bbrechen ESC", "EditZeile2", "EditZeile3"}));
     });
     QVERIFY(m_p.hilfeThemen.isEmpty());
 }
@@ -241,9 +246,15 @@ void TestKerndialoge::schliessenSchreibtDateien() {
     m_z.Konfiguration.Schriftgroesse = 44;
     Bedienen([this, weg] {
         switch (weg) {
-        case 0: Taste(Qt::Key_F2); break;
-        case 1: Taste(Qt::Key_Escape); break;
-        default: m_dialog->close(); break;
+        case 0:
+            Taste(Qt::Key_F2);
+            break;
+        case 1:
+            Taste(Qt::Key_Escape);
+            break;
+        default:
+            m_dialog->close();
+            break;
         }
     });
     QCOMPARE(Lesen(m_z.KonfigdateiPfad), Bytes(&m_z.Konfiguration, sizeof m_z.Konfiguration));
@@ -256,7 +267,8 @@ void TestKerndialoge::infoZeigtTitelUndPfad() {
     QCOMPARE(info.windowTitle(), QStringLiteral("Info"));
     QCOMPARE(info.size(), QSize(392, 253));
     QStringList texte;
-    for (QLabel* l : info.findChildren<QLabel*>()) texte << l->text();
+    for (QLabel* l : info.findChildren<QLabel*>())
+        texte << l->text();
     QVERIFY(texte.contains(QStringLiteral("Produktname: Tarvik.exe ")));
     QVERIFY(texte.contains(QStringLiteral("Version 04.03")));
 
@@ -280,17 +292,24 @@ void TestKerndialoge::hilfeSeiten_data() {
     QTest::addColumn<int>("thema");
     QTest::addColumn<QString>("ueberschrift");
     QTest::addColumn<QStringList>("tasten");
-    QTest::newRow("inhalt") << 0 << "Tarvik – Hilfe" << QStringList{"F1", "Veranstalter.txt", "Finaldat.int"};
+    QTest::newRow("inhalt") << 0 << "Tarvik – Hilfe"
+                            << QStringList{"F1", "Veranstalter.txt", "Finaldat.int"};
     QTest::newRow("unbekannt gibt inhalt") << 99 << "Tarvik – Hilfe" << QStringList{};
-    QTest::newRow("10 kopfzeilen") << 10 << "Kopfzeilen für Ausdrucke" << QStringList{"F2", "Esc", "39 Zeichen"};
-    QTest::newRow("17 teilnehmer") << 17 << "Teilnehmerliste" << QStringList{"F3", "F4", "F8", "F10"};
-    QTest::newRow("20 einstellungen") << 20 << "Einstellungen" << QStringList{"OK", "Abbrechen", "Maschinentest"};
-    QTest::newRow("21 ergebnisse") << 21 << "Final-Ergebnisse" << QStringList{"F5", "F6", "Umschalt+F9", "F10"};
+    QTest::newRow("10 kopfzeilen")
+        << 10 << "Kopfzeilen für Ausdrucke" << QStringList{"F2", "Esc", "39 Zeichen"};
+    QTest::newRow("17 teilnehmer")
+        << 17 << "Teilnehmerliste" << QStringList{"F3", "F4", "F8", "F10"};
+    QTest::newRow("20 einstellungen")
+        << 20 << "Einstellungen" << QStringList{"OK", "Abbrechen", "Maschinentest"};
+    QTest::newRow("21 ergebnisse")
+        << 21 << "Final-Ergebnisse" << QStringList{"F5", "F6", "Umschalt+F9", "F10"};
     QTest::newRow("22 scheibe") << 22 << "Scheibe" << QStringList{"F11", "F12", "Entf", "Strg+F9"};
     QTest::newRow("23 timer") << 23 << "Timer Schusszeit" << QStringList{"F7", "F8", "Esc"};
     QTest::newRow("24 sortiert") << 24 << "Sortierte Ausgabe"
-                                 << QStringList{"F10", "F2", "Schuss 12", "bis Schuss 15", "dieselben Plätze"};
-    QTest::newRow("25 vorbereitung") << 25 << "Timer Vorbereitungszeit" << QStringList{"F7", "F8", "1 bis 30"};
+                                 << QStringList{"F10", "F2", "Schuss 12", "bis Schuss 15",
+                                                "dieselben Plätze"};
+    QTest::newRow("25 vorbereitung")
+        << 25 << "Timer Vorbereitungszeit" << QStringList{"F7", "F8", "1 bis 30"};
     QTest::newRow("27 ausgabe") << 27 << "Ergebnisausgabe" << QStringList{"Drucken", "Abbrechen"};
 }
 
@@ -302,8 +321,10 @@ void TestKerndialoge::hilfeSeiten() {
     hilfe.ThemaLaden(thema);
     const QTextDocument* seite = hilfe.Browser()->document();
     const QString text = seite->toPlainText();
-    QVERIFY2(text.startsWith(ueberschrift) || text.contains(QStringLiteral("\n") + ueberschrift), qPrintable(text.left(80)));
-    for (const QString& t : tasten) QVERIFY2(text.contains(t), qPrintable(t));
+    QVERIFY2(text.startsWith(ueberschrift) || text.contains(QStringLiteral("\n") + ueberschrift),
+             qPrintable(text.left(80)));
+    for (const QString& t : tasten)
+        QVERIFY2(text.contains(t), qPrintable(t));
     // A few real sentences, not a stub.
     QVERIFY(text.count(QLatin1Char('.')) >= 4);
     // Every link leads to a page of the help.
@@ -320,7 +341,8 @@ void TestKerndialoge::hilfeInhaltVerweistAufAlleThemen() {
     hilfe.ThemaLaden(0);
     const QString html = hilfe.Browser()->document()->toHtml();
     for (int thema : HilfeThemen()) {
-        QVERIFY2(html.contains(QStringLiteral("thema%1.html").arg(thema)), qPrintable(QString::number(thema)));
+        QVERIFY2(html.contains(QStringLiteral("thema%1.html").arg(thema)),
+                 qPrintable(QString::number(thema)));
         QVERIFY(QFile::exists(QStringLiteral(":/hilfe/thema%1.html").arg(thema)));
     }
     QCOMPARE(HilfeSeite(0), QUrl(QStringLiteral("qrc:/hilfe/inhalt.html")));

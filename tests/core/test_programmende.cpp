@@ -39,7 +39,7 @@ bool FaengtSigterm(qint64 pid) {
     return false;
 }
 
-}  // namespace
+} // namespace
 
 class TestProgrammende : public QObject {
     Q_OBJECT

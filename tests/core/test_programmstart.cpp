@@ -62,7 +62,7 @@ public:
     }
 };
 
-}  // namespace
+} // namespace
 
 class TestProgrammstart : public QObject {
     Q_OBJECT
@@ -98,8 +98,10 @@ void TestProgrammstart::ersterStartImLeerenOrdner() {
         QVERIFY(start.Starten());
         Zustand& z = start.zustand();
         QCOMPARE(z.Arbeitsverzeichnis, QDir::toNativeSeparators(m_dir->path()));
-        QCOMPARE(z.ArbeitsdateiPfad, QDir::toNativeSeparators(Datei(QStringLiteral("Finaldat.int"))));
-        QCOMPARE(z.KonfigdateiPfad, QDir::toNativeSeparators(Datei(QStringLiteral("Finaldat.cnf"))));
+        QCOMPARE(z.ArbeitsdateiPfad,
+                 QDir::toNativeSeparators(Datei(QStringLiteral("Finaldat.int"))));
+        QCOMPARE(z.KonfigdateiPfad,
+                 QDir::toNativeSeparators(Datei(QStringLiteral("Finaldat.cnf"))));
         QCOMPARE(z.TeilnehmerAnzahl, 0);
         QCOMPARE(z.AktTeilnehmer, 0);
         QCOMPARE(z.AktSchuss, 0);
@@ -149,9 +151,10 @@ void TestProgrammstart::vorhandeneDateienWerdenGelesen() {
     KonfigVorgaben(vorher);
     TextSchreiben(vorher.Konfiguration.Finaldatei, QStringLiteral("/stand/bezirk.fin"));
     TextSchreiben(vorher.Konfiguration.Programmtitel, QStringLiteral("Bezirksfinale"));
-    vorher.Konfiguration.reserviert5[3] = 0x5A;  // reserved bytes of a file are kept
+    vorher.Konfiguration.reserviert5[3] = 0x5A; // reserved bytes of a file are kept
     NeueFinaldaten(vorher);
-    for (int i = 0; i < 3; ++i) TextSchreiben(vorher.WettkampfDaten.Teilnehmer[i].Name, QStringLiteral("T%1").arg(i));
+    for (int i = 0; i < 3; ++i)
+        TextSchreiben(vorher.WettkampfDaten.Teilnehmer[i].Name, QStringLiteral("T%1").arg(i));
     vorher.WettkampfDaten.Teilnehmer[1].Schuss[4].Ringe = 1040;
     QVERIFY(KonfigSchreiben(vorher, Datei(QStringLiteral("Finaldat.cnf"))));
     QVERIFY(FinaldateiSchreiben(vorher, Datei(QStringLiteral("Finaldat.int"))));
@@ -172,15 +175,17 @@ void TestProgrammstart::vorhandeneDateienWerdenGelesen() {
 void TestProgrammstart::fremdeDateienWerdenNichtUebernommen() {
     QByteArray fremd(800, 'x');
     Schreiben(Datei(QStringLiteral("Finaldat.cnf")), fremd);
-    Schreiben(Datei(QStringLiteral("Finaldat.int")), QByteArray("FINALERGFILE V0204") + QByteArray(6466, 'y'));
+    Schreiben(Datei(QStringLiteral("Finaldat.int")),
+              QByteArray("FINALERGFILE V0204") + QByteArray(6466, 'y'));
     Programmstart start(m_p, m_dir->path());
     QVERIFY(start.Starten());
     Zustand erwartet;
     KonfigVorgaben(erwartet);
     QCOMPARE(Bytes(start.zustand().Konfiguration), Bytes(erwartet.Konfiguration));
     QCOMPARE(start.zustand().TeilnehmerAnzahl, 0);
-    QCOMPARE(TextLesen(start.zustand().WettkampfDaten.Kennung), QStringLiteral("FINALERGFILE V0401"));
-    QVERIFY(m_p.fragen.isEmpty());  // silent
+    QCOMPARE(TextLesen(start.zustand().WettkampfDaten.Kennung),
+             QStringLiteral("FINALERGFILE V0401"));
+    QVERIFY(m_p.fragen.isEmpty()); // silent
 }
 
 void TestProgrammstart::veranstalter_data() {
@@ -188,9 +193,11 @@ void TestProgrammstart::veranstalter_data() {
     QTest::addColumn<bool>("vorhanden");
     QTest::addColumn<QString>("zeile1");
     QTest::newRow("keine datei") << QByteArray() << false << "";
-    QTest::newRow("eine zeile") << QByteArray("SV Velmarin 1921 e.V.") << true << "SV Velmarin 1921 e.V.";
-    QTest::newRow("utf8 mit bom und crlf") << QByteArray("\xEF\xBB\xBFSch\xC3\xBCtzengilde\r\nzweite Zeile\r\n")
-                                           << true << QStringLiteral("Schützengilde");
+    QTest::newRow("eine zeile") << QByteArray("SV Velmarin 1921 e.V.") << true
+                                << "SV Velmarin 1921 e.V.";
+    QTest::newRow("utf8 mit bom und crlf")
+        << QByteArray("\xEF\xBB\xBFSch\xC3\xBCtzengilde\r\nzweite Zeile\r\n") << true
+        << QStringLiteral("Schützengilde");
     QTest::newRow("windows 1252") << QByteArray("Sch\xFCtzenverein \x84Tell\x93") << true
                                   << QStringLiteral("Schützenverein „Tell“");
     QTest::newRow("leerzeichen und tab") << QByteArray("  \tSG Nord\t \n") << true << "SG Nord";
@@ -253,13 +260,15 @@ void TestProgrammstart::weitereFensterInReihenfolge() {
 }
 
 void TestProgrammstart::ausnahmeBeimStartSchreibtDennoch() {
-    const QList<Fensterbauer> fenster{[](Fensterumfeld&) { throw std::runtime_error("Fenster kaputt"); }};
+    const QList<Fensterbauer> fenster{
+        [](Fensterumfeld&) { throw std::runtime_error("Fenster kaputt"); }};
     {
         Programmstart start(m_p, m_dir->path());
         QCOMPARE(start.Ausfuehren(fenster), 0);
     }
     QCOMPARE(m_p.ausnahmen.size(), 1);
-    QCOMPARE(m_p.ausnahmen.constFirst(), QStringLiteral("Ein unerwarteter Fehler ist aufgetreten:\nFenster kaputt"));
+    QCOMPARE(m_p.ausnahmen.constFirst(),
+             QStringLiteral("Ein unerwarteter Fehler ist aufgetreten:\nFenster kaputt"));
     // Settings and final were ready: both are written.
     QCOMPARE(Lesen(Datei(QStringLiteral("Finaldat.cnf"))).size(), 800);
     QCOMPARE(Lesen(Datei(QStringLiteral("Finaldat.int"))).size(), 6484);
@@ -272,7 +281,8 @@ void TestProgrammstart::ausnahmeImEreignisGehtWeiter() {
     Werfer werfer;
     QEvent ereignis(QEvent::User);
     QCOMPARE(QCoreApplication::sendEvent(&werfer, &ereignis), false);
-    QCOMPARE(m_p.ausnahmen, QStringList{QStringLiteral("Ein unerwarteter Fehler ist aufgetreten:\nTestfehler")});
+    QCOMPARE(m_p.ausnahmen,
+             QStringList{QStringLiteral("Ein unerwarteter Fehler ist aufgetreten:\nTestfehler")});
 
     // From inside the event loop, too, and the next event is handled as usual.
     bool danach = false;
@@ -307,7 +317,9 @@ void TestProgrammstart::ende() {
         } else if (weg == QStringLiteral("sigterm") || weg == QStringLiteral("sighup")) {
             ::raise(weg == QStringLiteral("sighup") ? SIGHUP : SIGTERM);
         } else {
-            QDialog* modal = weg == QStringLiteral("dialog") ? static_cast<QDialog*>(start.Kopfzeilen()) : stur.data();
+            QDialog* modal = weg == QStringLiteral("dialog")
+                                 ? static_cast<QDialog*>(start.Kopfzeilen())
+                                 : stur.data();
             QTimer::singleShot(20, modal, [] { ::raise(SIGTERM); });
             modal->exec();
             dialogZu = !modal->isVisible();

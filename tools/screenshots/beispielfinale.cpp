@@ -12,7 +12,7 @@ Zustand BeispielFinale() {
     struct Finalist {
         const char16_t* name;
         int vorkampf;
-        int schuesse[11];  // tenths of a ring; the eleventh is the shoot-off shot (0: none)
+        int schuesse[11]; // tenths of a ring; the eleventh is the shoot-off shot (0: none)
     };
     // Julia Schneider (392 + 101.3) and Thomas Wagner (391 + 102.3) both have 493.3.
     static const Finalist finalisten[8] = {
@@ -32,7 +32,8 @@ Zustand BeispielFinale() {
     z.KonfigdateiPfad = z.Arbeitsverzeichnis + QStringLiteral("/Finaldat.cnf");
     z.Veranstalter = QStringLiteral("Schützengesellschaft Velmarin 1921 e.V.");
     KonfigVorgaben(z);
-    TextSchreiben(z.Konfiguration.Finaldatei, QStringLiteral("/home/schiessstand/Finale/Kreismeisterschaft 2026.fin"));
+    TextSchreiben(z.Konfiguration.Finaldatei,
+                  QStringLiteral("/home/schiessstand/Finale/Kreismeisterschaft 2026.fin"));
     NeueFinaldaten(z, QDate(2026, 3, 7));
     TextSchreiben(z.WettkampfDaten.Kopfzeile2, QStringLiteral("Finalschießen Kreismeisterschaft"));
     TextSchreiben(z.WettkampfDaten.Kopfzeile3, QStringLiteral("Luftgewehr Damen und Herren"));

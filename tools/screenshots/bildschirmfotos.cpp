@@ -11,7 +11,8 @@ bool Speichern(QWidget& fenster, const QString& ordner, const QString& name) {
     const bool warSichtbar = fenster.isVisible();
     fenster.show();
     // Layouts, show handlers and posted updates run before the picture is taken.
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
     const QString pfad = QDir(ordner).filePath(name + QStringLiteral(".png"));
     const bool ok = fenster.grab().save(pfad);
     if (!warSichtbar) fenster.hide();
@@ -19,4 +20,4 @@ bool Speichern(QWidget& fenster, const QString& ordner, const QString& name) {
     return ok;
 }
 
-}  // namespace tarvik::bildschirmfotos
+} // namespace tarvik::bildschirmfotos

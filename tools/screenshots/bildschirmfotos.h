@@ -21,7 +21,8 @@ bool Speichern(QWidget& fenster, const QString& ordner, const QString& name);
 // cancelled, sounds and help are dropped.
 class StillePlattform : public Plattform {
 public:
-    Knopf Frage(QWidget*, const QString&, const QString&, Symbol, Knoepfe, Knopf standard) override {
+    Knopf Frage(QWidget*, const QString&, const QString&, Symbol, Knoepfe,
+                Knopf standard) override {
         return standard;
     }
     void Ausnahme(QWidget*, const QString&) override {}
@@ -35,7 +36,7 @@ public:
     void WarteCursor(bool) override {}
 };
 
-}  // namespace tarvik::bildschirmfotos
+} // namespace tarvik::bildschirmfotos
 
 // The windows of the core: main window, header lines, info, help.
 void BildschirmfotosKern(tarvik::Zustand& z, tarvik::Plattform& p, const QString& ordner);

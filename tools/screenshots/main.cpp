@@ -20,7 +20,7 @@ const Fotos kAlleFenster[] = {
     // BildschirmfotosTeilnehmer, BildschirmfotosErgebnisse, BildschirmfotosRangliste, ...
 };
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -38,7 +38,8 @@ int main(int argc, char** argv) {
     tarvik::bildschirmfotos::StillePlattform plattform;
     for (Fotos fotos : kAlleFenster) {
         tarvik::Zustand z = BeispielFinale();
-        QGuiApplication::setApplicationDisplayName(tarvik::TextLesen(z.Konfiguration.Programmtitel));
+        QGuiApplication::setApplicationDisplayName(
+            tarvik::TextLesen(z.Konfiguration.Programmtitel));
         fotos(z, plattform, ordner);
     }
     return 0;
