@@ -7,6 +7,7 @@
 #include "core/info.h"
 #include "core/konfiguration.h"
 #include "core/kopfzeilen.h"
+#include "core/qtplattform.h"
 #include "core/text1252.h"
 #include "support/skriptplattform.h"
 
@@ -81,6 +82,7 @@ private Q_SLOTS:
     void hilfeSeiten_data();
     void hilfeSeiten();
     void hilfeInhaltVerweistAufAlleThemen();
+    void hilfeFensterUeberModalemDialog();
 };
 
 void TestKerndialoge::init() {
@@ -347,6 +349,31 @@ void TestKerndialoge::hilfeInhaltVerweistAufAlleThemen() {
     }
     QCOMPARE(HilfeSeite(0), QUrl(QStringLiteral("qrc:/hilfe/inhalt.html")));
     QCOMPARE(HilfeSeite(24), QUrl(QStringLiteral("qrc:/hilfe/thema24.html")));
+}
+
+void TestKerndialoge::hilfeFensterUeberModalemDialog() {
+    // The real platform with the help window as start-up hands it in: F1 in a modal dialog
+    // opens the page of its topic, which can be read and closed while the dialog stays open.
+    QtPlattform qt;
+    HilfeFenster hilfe(m_haupt.get());
+    qt.SetzeHilfeAnzeige([&hilfe](QWidget* aufrufer, int thema) { hilfe.Zeigen(aufrufer, thema); });
+    auto* dialog = new TFormKopfzeilen(m_z, qt, m_haupt.get());
+    QUrl gezeigt;
+    bool dialogOffen = false;
+    QTimer::singleShot(0, dialog, [&] {
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QTimer::singleShot(0, &hilfe, [&] {
+            QVERIFY(QTest::qWaitForWindowActive(&hilfe));
+            gezeigt = hilfe.Browser()->source();
+            QTest::keyClick(&hilfe, Qt::Key_Escape);
+        });
+        QTest::keyClick(dialog->Zeile(1), Qt::Key_F1);
+        dialogOffen = dialog->isVisible() && !hilfe.isVisible();
+        dialog->reject();
+    });
+    dialog->exec();
+    QCOMPARE(gezeigt, QUrl(QStringLiteral("qrc:/hilfe/thema10.html")));
+    QVERIFY(dialogOffen);
 }
 
 QTEST_MAIN(TestKerndialoge)
