@@ -1,26 +1,21 @@
 // tarvik: the desktop program.
 
-#include "core/finaldatei.h"
-#include "core/finaldaten.h"
-#include "core/konfiguration.h"
-
-#include <QApplication>
-#include <QDir>
-#include <QLabel>
+#include "core/anwendung.h"
+#include "core/desktop.h"
+#include "core/programmstart.h"
+#include "core/qtplattform.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    tarvik::Zustand z;
-    z.Arbeitsverzeichnis = QDir::toNativeSeparators(QDir::currentPath());
-    z.ArbeitsdateiPfad = z.Arbeitsverzeichnis + QDir::separator() + QStringLiteral("Finaldat.int");
-    z.KonfigdateiPfad = z.Arbeitsverzeichnis + QDir::separator() + QStringLiteral("Finaldat.cnf");
-    if (!tarvik::KonfigLesen(z, z.KonfigdateiPfad)) tarvik::KonfigVorgaben(z);
-    if (!tarvik::FinaldateiLesen(z, z.ArbeitsdateiPfad)) tarvik::NeueFinaldaten(z);
-    QLabel fenster(QStringLiteral("Tarvik"));
-    fenster.resize(792, 546);
-    fenster.show();
-    const int rc = app.exec();
-    tarvik::KonfigSchreiben(z, z.KonfigdateiPfad);
-    tarvik::FinaldateiSchreiben(z, z.ArbeitsdateiPfad);
-    return rc;
+    tarvik::Anwendung anwendung(argc, argv);
+    tarvik::DesktopEinrichten(anwendung);
+    tarvik::QtPlattform plattform;
+    tarvik::Programmstart start(plattform);
+    // The windows of the other subsystems, in the order they are created. Each factory makes
+    // its window with the main window as parent and hands the menu's windows to it, e.g.
+    //   [](tarvik::Fensterumfeld& u) {
+    //       auto* fenster = new tarvik::TFormTeilnehmer(u.z, u.p, &u.hauptfenster);
+    //       u.hauptfenster.SetzeFenster(tarvik::Menuebefehl::Teilnehmer, fenster);
+    //   },
+    const QList<tarvik::Fensterbauer> weitereFenster{};
+    return start.Ausfuehren(weitereFenster);
 }

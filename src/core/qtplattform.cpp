@@ -1,5 +1,7 @@
 #include "qtplattform.h"
 
+#include "klaenge.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -32,11 +34,21 @@ Knopf QtPlattform::Frage(QWidget* eltern, const QString& text, const QString& ti
     box.setTextFormat(Qt::PlainText);
     box.setText(text);
     switch (symbol) {
-    case Symbol::Keins: box.setIcon(QMessageBox::NoIcon); break;
-    case Symbol::Information: box.setIcon(QMessageBox::Information); break;
-    case Symbol::Frage: box.setIcon(QMessageBox::Question); break;
-    case Symbol::Warnung: box.setIcon(QMessageBox::Warning); break;
-    case Symbol::Fehler: box.setIcon(QMessageBox::Critical); break;
+    case Symbol::Keins:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
+    case Symbol::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case Symbol::Frage:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case Symbol::Warnung:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case Symbol::Fehler:
+        box.setIcon(QMessageBox::Critical);
+        break;
     }
     const struct {
         Knopf knopf;
@@ -62,7 +74,8 @@ Knopf QtPlattform::Frage(QWidget* eltern, const QString& text, const QString& ti
 }
 
 void QtPlattform::Ausnahme(QWidget* eltern, const QString& text) {
-    QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), text, QMessageBox::Ok, eltern);
+    QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), text,
+                    QMessageBox::Ok, eltern);
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
@@ -98,12 +111,24 @@ std::optional<QColor> QtPlattform::FarbeWaehlen(QWidget* eltern, const QColor& a
     return dialog.selectedColor();
 }
 
-void QtPlattform::Spielen(Klang) { QApplication::beep(); }
+QtPlattform::QtPlattform() = default;
+QtPlattform::~QtPlattform() = default;
 
-void QtPlattform::WavSpielen(const QString&) { QApplication::beep(); }
+void QtPlattform::Spielen(Klang klang) {
+    if (!m_klaenge) m_klaenge = std::make_unique<Klangspieler>();
+    m_klaenge->Spielen(klang);
+}
+
+void QtPlattform::WavSpielen(const QString& pfad) {
+    if (!m_klaenge) m_klaenge = std::make_unique<Klangspieler>();
+    m_klaenge->WavSpielen(pfad);
+}
 
 void QtPlattform::Hilfe(QWidget* eltern, int thema) {
-    if (m_hilfe) m_hilfe(eltern, thema);
+    if (m_hilfe)
+        m_hilfe(eltern, thema);
+    else
+        QApplication::beep();
 }
 
 void QtPlattform::WarteCursor(bool an) {
@@ -113,4 +138,4 @@ void QtPlattform::WarteCursor(bool an) {
         QApplication::restoreOverrideCursor();
 }
 
-}  // namespace tarvik
+} // namespace tarvik

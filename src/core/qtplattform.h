@@ -3,15 +3,22 @@
 #include "plattform.h"
 
 #include <functional>
+#include <memory>
 
 namespace tarvik {
 
 // The real desktop: Qt's message boxes and standard dialogs (in German once the
-// translations are loaded), sounds and the help window.
+// translations are loaded), the signal tones of the resources and WAV files through
+// QSoundEffect, and the help window that start-up hands in.
+class Klangspieler;
+
 class QtPlattform : public Plattform {
 public:
-    Knopf Frage(QWidget* eltern, const QString& text, const QString& titel, Symbol symbol, Knoepfe knoepfe,
-                Knopf standard) override;
+    QtPlattform();
+    ~QtPlattform() override;
+
+    Knopf Frage(QWidget* eltern, const QString& text, const QString& titel, Symbol symbol,
+                Knoepfe knoepfe, Knopf standard) override;
     void Ausnahme(QWidget* eltern, const QString& text) override;
     QString DateiOeffnen(QWidget* eltern, const DateiDialog& dialog) override;
     QString DateiSpeichern(QWidget* eltern, const DateiDialog& dialog) override;
@@ -23,10 +30,14 @@ public:
     void WarteCursor(bool an) override;
 
     // The help window is part of the program's windows; start-up hands it in.
-    void SetzeHilfeAnzeige(std::function<void(QWidget*, int)> anzeige) { m_hilfe = std::move(anzeige); }
+    void SetzeHilfeAnzeige(std::function<void(QWidget*, int)> anzeige) {
+        m_hilfe = std::move(anzeige);
+    }
 
 private:
     std::function<void(QWidget*, int)> m_hilfe;
+    // Made on first use: QSoundEffect needs the application object.
+    std::unique_ptr<Klangspieler> m_klaenge;
 };
 
-}  // namespace tarvik
+} // namespace tarvik

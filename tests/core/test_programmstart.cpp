@@ -1,0 +1,345 @@
+// Start-up and end: files read in order, first start, the organiser line, the windows of the
+// app, exceptions in event handlers, and the end by closing, by SIGTERM and with open dialogs.
+
+#include "core/anwendung.h"
+#include "core/finaldatei.h"
+#include "core/finaldaten.h"
+#include "core/hauptfenster.h"
+#include "core/konfiguration.h"
+#include "core/kopfzeilen.h"
+#include "core/programmstart.h"
+#include "core/text1252.h"
+#include "support/skriptplattform.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <csignal>
+#include <memory>
+#include <stdexcept>
+
+using namespace tarvik;
+using tarvik::test::SkriptPlattform;
+
+namespace {
+
+QByteArray Lesen(const QString& pfad) {
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void Schreiben(const QString& pfad, const QByteArray& inhalt) {
+    QFile f(pfad);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(inhalt);
+}
+
+template <typename T> QByteArray Bytes(const T& satz) {
+    return QByteArray(reinterpret_cast<const char*>(&satz), sizeof satz);
+}
+
+// A window that will not be closed (like a grid holding a cell it cannot read).
+class Stur : public QDialog {
+public:
+    using QDialog::QDialog;
+
+protected:
+    void closeEvent(QCloseEvent* e) override { e->ignore(); }
+    void keyPressEvent(QKeyEvent*) override {}
+};
+
+class Werfer : public QObject {
+public:
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::User) throw std::runtime_error("Testfehler");
+        return QObject::event(e);
+    }
+};
+
+} // namespace
+
+class TestProgrammstart : public QObject {
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> m_dir;
+    SkriptPlattform m_p;
+
+    QString Datei(const QString& name) const { return m_dir->filePath(name); }
+
+private Q_SLOTS:
+    void init() {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_p = SkriptPlattform{};
+    }
+    void cleanup() { QVERIFY(!m_p.unbeantwortet); }
+
+    void ersterStartImLeerenOrdner();
+    void speichernScheitertBisNameDa();
+    void vorhandeneDateienWerdenGelesen();
+    void fremdeDateienWerdenNichtUebernommen();
+    void veranstalter_data();
+    void veranstalter();
+    void veranstalterNurFuerNeuesFinale();
+    void weitereFensterInReihenfolge();
+    void ausnahmeBeimStartSchreibtDennoch();
+    void ausnahmeImEreignisGehtWeiter();
+    void ende_data();
+    void ende();
+};
+
+void TestProgrammstart::ersterStartImLeerenOrdner() {
+    {
+        Programmstart start(m_p, m_dir->path());
+        QVERIFY(start.Starten());
+        Zustand& z = start.zustand();
+        QCOMPARE(z.Arbeitsverzeichnis, QDir::toNativeSeparators(m_dir->path()));
+        QCOMPARE(z.ArbeitsdateiPfad,
+                 QDir::toNativeSeparators(Datei(QStringLiteral("Finaldat.int"))));
+        QCOMPARE(z.KonfigdateiPfad,
+                 QDir::toNativeSeparators(Datei(QStringLiteral("Finaldat.cnf"))));
+        QCOMPARE(z.TeilnehmerAnzahl, 0);
+        QCOMPARE(z.AktTeilnehmer, 0);
+        QCOMPARE(z.AktSchuss, 0);
+        QCOMPARE(z.ScheibentypNamen, QStringList({"Luftgewehr", "Luftpistole"}));
+        QCOMPARE(z.TimerSchriftZahl, -200);
+        QCOMPARE(z.TimerSchriftText, 30);
+        QCOMPARE(start.Hauptfenster()->windowTitle(), QStringLiteral("Tarvik []"));
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Tarvik 1"));
+        QVERIFY(start.Hauptfenster()->isVisible());
+        QVERIFY(start.Hauptfenster()->Aktion(Menuebefehl::Kopfzeilen)->isEnabled());
+        QVERIFY(start.Hauptfenster()->Aktion(Menuebefehl::Info)->isEnabled());
+        QVERIFY(!start.Hauptfenster()->Aktion(Menuebefehl::Teilnehmer)->isEnabled());
+        // Nothing is written before the end.
+        QVERIFY(!QFile::exists(Datei(QStringLiteral("Finaldat.cnf"))));
+        start.Beenden();
+    }
+    Zustand erwartet;
+    KonfigVorgaben(erwartet);
+    NeueFinaldaten(erwartet);
+    QCOMPARE(Lesen(Datei(QStringLiteral("Finaldat.cnf"))), Bytes(erwartet.Konfiguration));
+    QCOMPARE(Lesen(Datei(QStringLiteral("Finaldat.int"))), Bytes(erwartet.WettkampfDaten));
+}
+
+void TestProgrammstart::speichernScheitertBisNameDa() {
+    Programmstart start(m_p, m_dir->path());
+    QVERIFY(start.Starten());
+    TForm1& form = *start.Hauptfenster();
+    form.Speichern1Click();
+    QCOMPARE(m_p.letzterText(), QStringLiteral("Fehler beim Schreiben der Datei"));
+    m_p.antworten << KnopfOk;
+    form.Neu1Click();
+    const QString name = QDir::toNativeSeparators(Datei(QStringLiteral("Finale.fin")));
+    QCOMPARE(form.windowTitle(), QStringLiteral("Tarvik [%1]").arg(name));
+    const qsizetype meldungen = m_p.fragen.size();
+    form.Speichern1Click();
+    QCOMPARE(m_p.fragen.size(), meldungen);
+    QCOMPARE(Lesen(name).size(), 6484);
+    start.Beenden();
+    // The name survives the restart through the settings.
+    Programmstart zweiter(m_p, m_dir->path());
+    QVERIFY(zweiter.Starten());
+    QCOMPARE(zweiter.Hauptfenster()->windowTitle(), QStringLiteral("Tarvik [%1]").arg(name));
+}
+
+void TestProgrammstart::vorhandeneDateienWerdenGelesen() {
+    Zustand vorher;
+    KonfigVorgaben(vorher);
+    TextSchreiben(vorher.Konfiguration.Finaldatei, QStringLiteral("/stand/bezirk.fin"));
+    TextSchreiben(vorher.Konfiguration.Programmtitel, QStringLiteral("Bezirksfinale"));
+    vorher.Konfiguration.reserviert5[3] = 0x5A; // reserved bytes of a file are kept
+    NeueFinaldaten(vorher);
+    for (int i = 0; i < 3; ++i)
+        TextSchreiben(vorher.WettkampfDaten.Teilnehmer[i].Name, QStringLiteral("T%1").arg(i));
+    vorher.WettkampfDaten.Teilnehmer[1].Schuss[4].Ringe = 1040;
+    QVERIFY(KonfigSchreiben(vorher, Datei(QStringLiteral("Finaldat.cnf"))));
+    QVERIFY(FinaldateiSchreiben(vorher, Datei(QStringLiteral("Finaldat.int"))));
+    const QByteArray cnf = Lesen(Datei(QStringLiteral("Finaldat.cnf")));
+    const QByteArray fin = Lesen(Datei(QStringLiteral("Finaldat.int")));
+
+    Programmstart start(m_p, m_dir->path());
+    QVERIFY(start.Starten());
+    QCOMPARE(start.zustand().TeilnehmerAnzahl, 3);
+    QCOMPARE(start.Hauptfenster()->windowTitle(), QStringLiteral("Tarvik [/stand/bezirk.fin]"));
+    QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Bezirksfinale"));
+    start.Beenden();
+    // Written back byte for byte.
+    QCOMPARE(Lesen(Datei(QStringLiteral("Finaldat.cnf"))), cnf);
+    QCOMPARE(Lesen(Datei(QStringLiteral("Finaldat.int"))), fin);
+}
+
+void TestProgrammstart::fremdeDateienWerdenNichtUebernommen() {
+    QByteArray fremd(800, 'x');
+    Schreiben(Datei(QStringLiteral("Finaldat.cnf")), fremd);
+    Schreiben(Datei(QStringLiteral("Finaldat.int")),
+              QByteArray("FINALERGFILE V0204") + QByteArray(6466, 'y'));
+    Programmstart start(m_p, m_dir->path());
+    QVERIFY(start.Starten());
+    Zustand erwartet;
+    KonfigVorgaben(erwartet);
+    QCOMPARE(Bytes(start.zustand().Konfiguration), Bytes(erwartet.Konfiguration));
+    QCOMPARE(start.zustand().TeilnehmerAnzahl, 0);
+    QCOMPARE(TextLesen(start.zustand().WettkampfDaten.Kennung),
+             QStringLiteral("FINALERGFILE V0401"));
+    QVERIFY(m_p.fragen.isEmpty()); // silent
+}
+
+void TestProgrammstart::veranstalter_data() {
+    QTest::addColumn<QByteArray>("inhalt");
+    QTest::addColumn<bool>("vorhanden");
+    QTest::addColumn<QString>("zeile1");
+    QTest::newRow("keine datei") << QByteArray() << false << "";
+    QTest::newRow("eine zeile") << QByteArray("SV Velmarin 1921 e.V.") << true
+                                << "SV Velmarin 1921 e.V.";
+    QTest::newRow("utf8 mit bom und crlf")
+        << QByteArray("\xEF\xBB\xBFSch\xC3\xBCtzengilde\r\nzweite Zeile\r\n") << true
+        << QStringLiteral("Schützengilde");
+    QTest::newRow("windows 1252") << QByteArray("Sch\xFCtzenverein \x84Tell\x93") << true
+                                  << QStringLiteral("Schützenverein „Tell“");
+    QTest::newRow("leerzeichen und tab") << QByteArray("  \tSG Nord\t \n") << true << "SG Nord";
+    QTest::newRow("zu lang") << QByteArray(80, 'L') << true << QString(59, QLatin1Char('L'));
+    QTest::newRow("leere erste zeile") << QByteArray("\nSV Sued") << true << "";
+    QTest::newRow("ohne 1252 zeichen") << QByteArray("Klub \xE2\x98\x85") << true << "Klub ?";
+}
+
+void TestProgrammstart::veranstalter() {
+    QFETCH(QByteArray, inhalt);
+    QFETCH(bool, vorhanden);
+    QFETCH(QString, zeile1);
+    if (vorhanden) Schreiben(Datei(QStringLiteral("Veranstalter.txt")), inhalt);
+    Programmstart start(m_p, m_dir->path());
+    QVERIFY(start.Starten());
+    QCOMPARE(TextLesen(start.zustand().WettkampfDaten.Kopfzeile1), zeile1);
+    // "Neu" takes it again.
+    TextSchreiben(start.zustand().WettkampfDaten.Kopfzeile1, QStringLiteral("anders"));
+    m_p.antworten << KnopfOk;
+    start.Hauptfenster()->Neu1Click();
+    QCOMPARE(TextLesen(start.zustand().WettkampfDaten.Kopfzeile1), zeile1);
+}
+
+void TestProgrammstart::veranstalterNurFuerNeuesFinale() {
+    Zustand vorher;
+    KonfigVorgaben(vorher);
+    vorher.Veranstalter = QStringLiteral("aus der Datei");
+    NeueFinaldaten(vorher);
+    QVERIFY(FinaldateiSchreiben(vorher, Datei(QStringLiteral("Finaldat.int"))));
+    Schreiben(Datei(QStringLiteral("Veranstalter.txt")), "neu");
+    Programmstart start(m_p, m_dir->path());
+    QVERIFY(start.Starten());
+    QCOMPARE(TextLesen(start.zustand().WettkampfDaten.Kopfzeile1), QStringLiteral("aus der Datei"));
+    QCOMPARE(start.zustand().Veranstalter, QStringLiteral("neu"));
+}
+
+void TestProgrammstart::weitereFensterInReihenfolge() {
+    QStringList reihe;
+    QDialog* teilnehmer = nullptr;
+    Programmstart* startZeiger = nullptr;
+    const QList<Fensterbauer> fenster{
+        [&](Fensterumfeld& u) {
+            // The core's windows are there already; the main window is not yet shown.
+            QVERIFY(startZeiger->Kopfzeilen() && startZeiger->Info());
+            QVERIFY(!u.hauptfenster.isVisible());
+            QCOMPARE(&u.z, &startZeiger->zustand());
+            QCOMPARE(&u.p, static_cast<Plattform*>(&m_p));
+            teilnehmer = new QDialog(&u.hauptfenster);
+            u.hauptfenster.SetzeFenster(Menuebefehl::Teilnehmer, teilnehmer);
+            reihe << QStringLiteral("TFormTeilnehmer");
+        },
+        [&](Fensterumfeld&) { reihe << QStringLiteral("TFormErgebnisse"); },
+    };
+    Programmstart start(m_p, m_dir->path());
+    startZeiger = &start;
+    QVERIFY(start.Starten(fenster));
+    QCOMPARE(reihe, QStringList({"TFormTeilnehmer", "TFormErgebnisse"}));
+    QCOMPARE(teilnehmer->parentWidget(), start.Hauptfenster());
+    QVERIFY(start.Hauptfenster()->Aktion(Menuebefehl::Teilnehmer)->isEnabled());
+}
+
+void TestProgrammstart::ausnahmeBeimStartSchreibtDennoch() {
+    const QList<Fensterbauer> fenster{
+        [](Fensterumfeld&) { throw std::runtime_error("Fenster kaputt"); }};
+    {
+        Programmstart start(m_p, m_dir->path());
+        QCOMPARE(start.Ausfuehren(fenster), 0);
+    }
+    QCOMPARE(m_p.ausnahmen.size(), 1);
+    QCOMPARE(m_p.ausnahmen.constFirst(),
+             QStringLiteral("Ein unerwarteter Fehler ist aufgetreten:\nFenster kaputt"));
+    // Settings and final were ready: both are written.
+    QCOMPARE(Lesen(Datei(QStringLiteral("Finaldat.cnf"))).size(), 800);
+    QCOMPARE(Lesen(Datei(QStringLiteral("Finaldat.int"))).size(), 6484);
+}
+
+void TestProgrammstart::ausnahmeImEreignisGehtWeiter() {
+    QVERIFY(dynamic_cast<Anwendung*>(QCoreApplication::instance()));
+    Programmstart start(m_p, m_dir->path());
+    QVERIFY(start.Starten());
+    Werfer werfer;
+    QEvent ereignis(QEvent::User);
+    QCOMPARE(QCoreApplication::sendEvent(&werfer, &ereignis), false);
+    QCOMPARE(m_p.ausnahmen,
+             QStringList{QStringLiteral("Ein unerwarteter Fehler ist aufgetreten:\nTestfehler")});
+
+    // From inside the event loop, too, and the next event is handled as usual.
+    bool danach = false;
+    QTimer::singleShot(0, &werfer, [] { throw std::bad_alloc(); });
+    QTimer::singleShot(5, &werfer, [&danach] { danach = true; });
+    QTRY_VERIFY(danach);
+    QCOMPARE(m_p.ausnahmen.size(), 2);
+    QCOMPARE(m_p.ausnahmen.constLast(), QStringLiteral("Zu wenig Arbeitsspeicher."));
+}
+
+void TestProgrammstart::ende_data() {
+    QTest::addColumn<QString>("weg");
+    QTest::newRow("hauptfenster geschlossen") << "schliessen";
+    QTest::newRow("sigterm") << "sigterm";
+    QTest::newRow("sigterm mit offenem dialog") << "dialog";
+    QTest::newRow("sigterm dialog schliesst nicht") << "stur";
+    QTest::newRow("sighup") << "sighup";
+}
+
+void TestProgrammstart::ende() {
+    QFETCH(QString, weg);
+    QPointer<QDialog> stur;
+    const QList<Fensterbauer> fenster{[&](Fensterumfeld& u) { stur = new Stur(&u.hauptfenster); }};
+    Programmstart start(m_p, m_dir->path());
+    bool dialogZu = false;
+    QTimer::singleShot(0, &start, [&] {
+        Zustand& z = start.zustand();
+        TextSchreiben(z.WettkampfDaten.Kopfzeile3, QStringLiteral("im Speicher"));
+        z.Konfiguration.Schriftgroesse = 61;
+        if (weg == QStringLiteral("schliessen")) {
+            start.Hauptfenster()->close();
+        } else if (weg == QStringLiteral("sigterm") || weg == QStringLiteral("sighup")) {
+            ::raise(weg == QStringLiteral("sighup") ? SIGHUP : SIGTERM);
+        } else {
+            QDialog* modal = weg == QStringLiteral("dialog")
+                                 ? static_cast<QDialog*>(start.Kopfzeilen())
+                                 : stur.data();
+            QTimer::singleShot(20, modal, [] { ::raise(SIGTERM); });
+            modal->exec();
+            dialogZu = !modal->isVisible();
+        }
+    });
+    QCOMPARE(start.Ausfuehren(fenster), 0);
+    if (weg == QStringLiteral("dialog")) QVERIFY(dialogZu);
+    QVERIFY(!start.Hauptfenster()->isVisible() || weg == QStringLiteral("stur"));
+
+    Zustand& z = start.zustand();
+    QCOMPARE(Lesen(z.KonfigdateiPfad), Bytes(z.Konfiguration));
+    QCOMPARE(Lesen(z.ArbeitsdateiPfad), Bytes(z.WettkampfDaten));
+    QCOMPARE(Lesen(z.KonfigdateiPfad).at(680), char(61));
+    QVERIFY(Lesen(z.ArbeitsdateiPfad).contains("im Speicher"));
+}
+
+int main(int argc, char** argv) {
+    tarvik::Anwendung anwendung(argc, argv);
+    TestProgrammstart test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_programmstart.moc"

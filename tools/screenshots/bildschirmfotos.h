@@ -1,0 +1,42 @@
+#pragma once
+// Helpers of the screenshot renderer. Each subsystem provides one function of the form
+//   void BildschirmfotosXxx(tarvik::Zustand& z, tarvik::Plattform& p, const QString& ordner);
+// that builds its windows on the given state (a sample final), renders each to
+// ordner/<Klassenname>.png and leaves nothing open.
+
+#include "core/plattform.h"
+#include "core/zustand.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace tarvik::bildschirmfotos {
+
+// Shows the window offscreen, lets it lay out and paint, saves it as ordner/name.png and
+// hides it again. False when the file could not be written.
+bool Speichern(QWidget& fenster, const QString& ordner, const QString& name);
+
+// A platform that shows nothing: every question takes its default button, every dialog is
+// cancelled, sounds and help are dropped.
+class StillePlattform : public Plattform {
+public:
+    Knopf Frage(QWidget*, const QString&, const QString&, Symbol, Knoepfe,
+                Knopf standard) override {
+        return standard;
+    }
+    void Ausnahme(QWidget*, const QString&) override {}
+    QString DateiOeffnen(QWidget*, const DateiDialog&) override { return {}; }
+    QString DateiSpeichern(QWidget*, const DateiDialog&) override { return {}; }
+    bool DruckDialog(QWidget*, QPrinter&) override { return false; }
+    std::optional<QColor> FarbeWaehlen(QWidget*, const QColor&) override { return std::nullopt; }
+    void Spielen(Klang) override {}
+    void WavSpielen(const QString&) override {}
+    void Hilfe(QWidget*, int) override {}
+    void WarteCursor(bool) override {}
+};
+
+} // namespace tarvik::bildschirmfotos
+
+// The windows of the core: main window, header lines, info, help.
+void BildschirmfotosKern(tarvik::Zustand& z, tarvik::Plattform& p, const QString& ordner);

@@ -1,0 +1,46 @@
+// tarvik-screenshots ORDNER: renders every window of Tarvik, filled with a sample final, to one
+// PNG file per window in ORDNER, without a screen.
+
+#include "beispielfinale.h"
+#include "bildschirmfotos.h"
+
+#include "core/desktop.h"
+#include "core/text1252.h"
+
+#include <QApplication>
+#include <QDir>
+
+namespace {
+
+using Fotos = void (*)(tarvik::Zustand&, tarvik::Plattform&, const QString&);
+
+// One row per subsystem; each gets a fresh copy of the sample final.
+const Fotos kAlleFenster[] = {
+    BildschirmfotosKern,
+    // BildschirmfotosTeilnehmer, BildschirmfotosErgebnisse, BildschirmfotosRangliste, ...
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication anwendung(argc, argv);
+    if (argc != 2) {
+        qCritical("Aufruf: tarvik-screenshots ORDNER");
+        return 2;
+    }
+    const QString ordner = QString::fromLocal8Bit(argv[1]);
+    if (!QDir().mkpath(ordner)) {
+        qCritical("Ordner %s kann nicht angelegt werden", argv[1]);
+        return 1;
+    }
+    tarvik::DesktopEinrichten(anwendung);
+    tarvik::bildschirmfotos::StillePlattform plattform;
+    for (Fotos fotos : kAlleFenster) {
+        tarvik::Zustand z = BeispielFinale();
+        QGuiApplication::setApplicationDisplayName(
+            tarvik::TextLesen(z.Konfiguration.Programmtitel));
+        fotos(z, plattform, ordner);
+    }
+    return 0;
+}
