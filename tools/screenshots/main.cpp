@@ -5,6 +5,9 @@
 #include "bildschirmfotos.h"
 
 #include "core/desktop.h"
+#include "participants/bildschirmfotos.h"
+#include "ranking/bildschirmfotos.h"
+#include "results/bildschirmfotos.h"
 #include "core/text1252.h"
 
 #include <QApplication>
@@ -17,7 +20,9 @@ using Fotos = void (*)(tarvik::Zustand&, tarvik::Plattform&, const QString&);
 // One row per subsystem; each gets a fresh copy of the sample final.
 const Fotos kAlleFenster[] = {
     BildschirmfotosKern,
-    // BildschirmfotosTeilnehmer, BildschirmfotosErgebnisse, BildschirmfotosRangliste, ...
+    tarvik::BildschirmfotosTeilnehmer,
+    tarvik::BildschirmfotosErgebnisse,
+    tarvik::BildschirmfotosRangliste,
 };
 
 } // namespace
