@@ -1,0 +1,109 @@
+// The program's windows together, as start-up makes them: the menu opens the windows of the
+// other subsystems, and the results grid's F9 keys show the standings of what was typed.
+
+#include "app/fensterliste.h"
+#include "core/finaldatei.h"
+#include "core/konfiguration.h"
+#include "core/text1252.h"
+#include "participants/teilnehmerfenster.h"
+#include "ranking/ausgabefenster.h"
+#include "results/ergebnisfenster.h"
+#include "support/skriptplattform.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace tarvik;
+
+namespace {
+
+// Runs fn inside the next modal window's event loop, once it is the active modal widget.
+template <class T, class F> void ImNaechstenDialog(F fn) {
+    QTimer::singleShot(0, [fn] {
+        QTRY_VERIFY(qobject_cast<T*>(QApplication::activeModalWidget()) != nullptr);
+        auto* fenster = qobject_cast<T*>(QApplication::activeModalWidget());
+        QApplication::setActiveWindow(fenster);
+        fn(fenster);
+    });
+}
+
+}  // namespace
+
+class TestZusammenspiel : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void menueOeffnetDieFensterUndF9ZeigtDieRangliste();
+};
+
+void TestZusammenspiel::menueOeffnetDieFensterUndF9ZeigtDieRangliste() {
+    QTemporaryDir dir;
+    test::SkriptPlattform p;
+    Programmstart start(p, dir.path());
+    QVERIFY(start.Starten(AlleFenster()));
+    TForm1& haupt = *start.Hauptfenster();
+    QVERIFY(haupt.Aktion(Menuebefehl::Teilnehmer)->isEnabled());
+    QVERIFY(haupt.Aktion(Menuebefehl::Ergebnisse)->isEnabled());
+    // Windows not built yet stay disabled.
+    QVERIFY(!haupt.Aktion(Menuebefehl::Ausgabe)->isEnabled());
+    QVERIFY(!haupt.Aktion(Menuebefehl::Einstellungen)->isEnabled());
+
+    // Eight finalists; the two on places 2 and 3 after shot 10 shoot off.
+    Zustand& z = start.zustand();
+    const int vorkampf[8] = {395, 393, 392, 392, 390, 390, 387, 388};
+    for (int i = 0; i < 8; ++i) {
+        auto& t = z.WettkampfDaten.Teilnehmer[i];
+        t.StartNr = i + 1;
+        TextSchreiben(t.Name, QStringLiteral("Schütze %1").arg(i + 1));
+        t.VorkampfErgebnis = vorkampf[i];
+        t.VorkampfSchuss = 40;
+        t.VorkampfSchnitt = vorkampf[i] * 100 / 40;
+        const int wert = 1000 - 10 * (i == 3 ? 2 : i);  // slots 2 and 3 tie
+        for (int s = 0; s < 10; ++s) t.Schuss[s].Ringe = wert;
+    }
+    z.TeilnehmerAnzahl = 8;
+    z.WettkampfDaten.Teilnehmer[2].Schuss[10].Ringe = 950;   // Schütze 3
+    z.WettkampfDaten.Teilnehmer[3].Schuss[10].Ringe = 1020;  // Schütze 4
+
+    // The participant list opens from the menu and shows the finalists.
+    bool teilnehmerGesehen = false;
+    ImNaechstenDialog<TFormTeilnehmer>([&](TFormTeilnehmer* f) {
+        teilnehmerGesehen = f->windowTitle().startsWith(QStringLiteral("Teilnehmer ["));
+        f->reject();
+    });
+    haupt.Aktion(Menuebefehl::Teilnehmer)->trigger();
+    QVERIFY(teilnehmerGesehen);
+
+    // Results grid: cursor on shot 11 (S 1), Ctrl+F9 ranks by the final result after shot 11.
+    QList<int> reihenfolge;
+    int bisSchuss = -1;
+    ImNaechstenDialog<TFormErgebnisse>([&](TFormErgebnisse* grid) {
+        grid->CursorSetzen(1, 13);
+        ImNaechstenDialog<TFormAusgabe>([&](TFormAusgabe* ausgabe) {
+            bisSchuss = ausgabe->BisSchuss();
+            for (int r = 0; r < 8; ++r) reihenfolge << ausgabe->Ergebnis().Rangfolge[r];
+            QTest::keyClick(ausgabe, Qt::Key_Escape);
+        });
+        QTest::keyClick(grid->Gitter(), Qt::Key_F9, Qt::ControlModifier);
+        grid->EndeClick();
+    });
+    haupt.Aktion(Menuebefehl::Ergebnisse)->trigger();
+    QCOMPARE(bisSchuss, 11);
+    // Shot 11 decided the tie in favour of Schütze 4 (slot 3).
+    QCOMPARE(reihenfolge, (QList<int>{0, 1, 3, 2, 4, 5, 6, 7}));
+
+    // Closing the grid wrote the working file.
+    Zustand gelesen;
+    KonfigVorgaben(gelesen);
+    QVERIFY(FinaldateiLesen(gelesen, z.ArbeitsdateiPfad));
+    QCOMPARE(gelesen.TeilnehmerAnzahl, 8);
+    QCOMPARE(gelesen.WettkampfDaten.Teilnehmer[3].Schuss[10].Ringe, 1020);
+    QVERIFY(!p.unbeantwortet);
+    start.Beenden();
+}
+
+QTEST_MAIN(TestZusammenspiel)
+#include "test_zusammenspiel.moc"
