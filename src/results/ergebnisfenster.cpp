@@ -25,6 +25,45 @@ namespace tarvik {
 namespace {
 
 constexpr int PanelBreiten[4] = {180, 130, 150, 150};
+constexpr int PanelAbstand = 2;
+
+// The status-bar panels side by side at their own widths: in a narrow window the last one is
+// cut off at the right edge rather than pushed over the others.
+class Panelreihe : public QWidget {
+public:
+    using QWidget::QWidget;
+
+    QLabel* Panel(int breite) {
+        auto* panel = new QLabel(this);
+        m_panels.append({panel, breite});
+        return panel;
+    }
+    QSize minimumSizeHint() const override { return {0, ZeilenHoehe()}; }
+    QSize sizeHint() const override {
+        int breite = 0;
+        for (const auto& [panel, b] : m_panels)
+            breite += b + PanelAbstand;
+        return {breite, ZeilenHoehe()};
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override {
+        int links = 0;
+        for (const auto& [panel, breite] : m_panels) {
+            panel->setGeometry(links, 0, breite, height());
+            links += breite + PanelAbstand;
+        }
+    }
+
+private:
+    int ZeilenHoehe() const {
+        int hoehe = 0;
+        for (const auto& [panel, breite] : m_panels)
+            hoehe = std::max(hoehe, panel->sizeHint().height());
+        return hoehe;
+    }
+    QList<QPair<QLabel*, int>> m_panels;
+};
 constexpr int HilfeThema = 21;
 
 } // namespace
@@ -49,15 +88,15 @@ TFormErgebnisse::TFormErgebnisse(Zustand& z, Plattform& p, QWidget* eltern)
     layout->addWidget(m_gitter, 1);
 
     m_statusleiste = new QStatusBar(this);
+    auto* panels = new Panelreihe(m_statusleiste);
     for (int i = 0; i < 4; ++i) {
-        m_panel[i] = new QLabel(m_statusleiste);
+        m_panel[i] = panels->Panel(PanelBreiten[i]);
         m_panel[i]->setObjectName(QStringLiteral("Panel%1").arg(i));
         m_panel[i]->setTextFormat(Qt::PlainText);
         m_panel[i]->setAlignment(Qt::AlignCenter);
-        m_panel[i]->setFixedWidth(PanelBreiten[i]);
         m_panel[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        m_statusleiste->addWidget(m_panel[i]);
     }
+    m_statusleiste->addWidget(panels, 1);
     layout->addWidget(m_statusleiste);
     BefehleFreigeben();
 }
@@ -189,6 +228,8 @@ void TFormErgebnisse::GitterAufbauen() {
     m_gitter->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_gitter->horizontalHeader()->setSectionsMovable(false);
     m_gitter->horizontalHeader()->setHighlightSections(false);
+    // The header row is a fixed row: a click on it selects nothing and moves no cursor.
+    m_gitter->horizontalHeader()->setSectionsClickable(false);
     m_gitter->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_gitter->horizontalHeader()->setFixedHeight(RasterZeilenHoehe);
     for (int spalte = 0; spalte < FesteSpalten; ++spalte)
@@ -277,17 +318,22 @@ void TFormErgebnisse::GitterFuellen() {
 }
 
 bool TFormErgebnisse::Zurueckschreiben() {
-    if (!m_gefuellt) return true;
+    const auto fehler = ZellenZurueckschreiben();
+    if (fehler) m_p.Ausnahme(this, UmwandlungsMeldung(fehler->text));
+    return !fehler;
+}
+
+std::optional<Umwandlungsfehler> TFormErgebnisse::ZellenZurueckschreiben() {
+    if (!m_gefuellt) return std::nullopt;
     m_gitter->EditorUebernehmen();
     const auto fehler = tarvik::Zurueckschreiben(
         m_z, [this](int zeile, int spalte) { return Zelle(zeile, spalte); });
-    if (!fehler) return true;
+    if (!fehler) return std::nullopt;
     // Typed text is always in the current cell; a value from the file that cannot be read
     // back is shown to the operator by moving there.
     const QModelIndex zelle = m_modell->index(fehler->zeile - 1, fehler->spalte);
     if (zelle != m_gitter->currentIndex()) m_auswahl->OhnePruefungSetzen(zelle);
-    m_p.Ausnahme(this, UmwandlungsMeldung(fehler->text));
-    return false;
+    return fehler;
 }
 
 void TFormErgebnisse::StatusleisteFuellen() {
@@ -335,7 +381,7 @@ bool TFormErgebnisse::event(QEvent* event) {
 }
 
 void TFormErgebnisse::Ausblenden() {
-    if (m_z.Konfiguration.DialogAusblenden <= 0 || !isVisible()) return;
+    if (m_z.Konfiguration.DialogAusblenden == 0 || !isVisible()) return;
     m_ausgeblendet = true;
     // QDialog::setVisible(false) would end the exec() this window is shown with.
     QWidget::setVisible(false);
@@ -364,10 +410,13 @@ void TFormErgebnisse::done(int ergebnis) {
 void TFormErgebnisse::ScheibeClick() {
     if (!m_scheibeHandler) return;
     m_p.WarteCursor(true);
-    const bool geschrieben = Zurueckschreiben();
-    // The target window runs with the normal cursor.
+    const auto fehler = ZellenZurueckschreiben();
+    // The target window runs with the normal cursor, and so does the error message.
     m_p.WarteCursor(false);
-    if (!geschrieben) return;
+    if (fehler) {
+        m_p.Ausnahme(this, UmwandlungsMeldung(fehler->text));
+        return;
+    }
     Ausblenden();
     m_scheibeHandler();
     Einblenden();

@@ -8,11 +8,14 @@
 // The windows it opens belong to other subsystems and are handed in as handlers; a command
 // whose handler is not set is disabled.
 
+#include "ergebnisraster.h"
+
 #include "core/plattform.h"
 #include "core/zustand.h"
 
 #include <QDialog>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -85,6 +88,8 @@ private:
     void MenueAufbauen();
     void GitterAufbauen();
     void BefehleFreigeben();
+    // The write-back without its message; the cursor is on the cell that is no number.
+    std::optional<Umwandlungsfehler> ZellenZurueckschreiben();
     // Hides the window while a called one is shown, when the settings ask for it, without
     // ending a running exec().
     void Ausblenden();

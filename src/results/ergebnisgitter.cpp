@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTimer>
 #include <algorithm>
@@ -88,6 +89,7 @@ void ErgebnisGitter::FesteSpaltenEinrichten(int anzahl, int schritt) {
     m_fest->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_fest->horizontalHeader()->setSectionsMovable(false);
     m_fest->horizontalHeader()->setHighlightSections(false);
+    m_fest->horizontalHeader()->setSectionsClickable(false);
     m_fest->horizontalHeader()->setDefaultAlignment(horizontalHeader()->defaultAlignment());
     for (int spalte = 0; spalte < model()->columnCount(); ++spalte) {
         if (spalte < anzahl)
@@ -116,8 +118,21 @@ void ErgebnisGitter::FesteSpaltenEinrichten(int anzahl, int schritt) {
             &QAbstractSlider::setValue);
     connect(verticalScrollBar(), &QAbstractSlider::valueChanged, m_fest->verticalScrollBar(),
             &QAbstractSlider::setValue);
+    // Dragging the slider, a click beside it or a narrower view must not leave a cut column
+    // beside the fixed ones either.
+    connect(horizontalScrollBar(), &QAbstractSlider::valueChanged, this,
+            [this] { GanzeSpaltenEinrasten(); });
     FesteSpaltenPlatzieren();
     m_fest->show();
+}
+
+void ErgebnisGitter::GanzeSpaltenEinrasten() {
+    if (m_einrastenAus) return;
+    QScrollBar* leiste = horizontalScrollBar();
+    const int wert = leiste->value();
+    const int eingerastet = std::min((wert + m_schritt / 2) / m_schritt * m_schritt,
+                                     leiste->maximum() / m_schritt * m_schritt);
+    if (eingerastet != wert) leiste->setValue(eingerastet);
 }
 
 int ErgebnisGitter::FesteBreite() const {
@@ -150,14 +165,19 @@ void ErgebnisGitter::EditorVerwerfen() {
 }
 
 void ErgebnisGitter::scrollTo(const QModelIndex& index, ScrollHint hint) {
-    QTableView::scrollTo(index, hint);
-    if (!m_fest || !index.isValid() || index.column() < m_festeAnzahl) return;
-    // Keep the cell out from under the fixed columns.
-    QScrollBar* leiste = horizontalScrollBar();
-    const int verdeckt = FesteBreite() - visualRect(index).left();
-    if (verdeckt > 0) leiste->setValue(leiste->value() - verdeckt);
-    // Whole columns beside the fixed ones, never a cut one.
-    leiste->setValue((leiste->value() + m_schritt - 1) / m_schritt * m_schritt);
+    {
+        // The steps in between need not be whole columns; the last one is.
+        const QScopedValueRollback aus(m_einrastenAus, true);
+        QTableView::scrollTo(index, hint);
+        if (!m_fest || !index.isValid() || index.column() < m_festeAnzahl) return;
+        // Keep the cell out from under the fixed columns.
+        QScrollBar* leiste = horizontalScrollBar();
+        const int verdeckt = FesteBreite() - visualRect(index).left();
+        if (verdeckt > 0) leiste->setValue(leiste->value() - verdeckt);
+        // Whole columns beside the fixed ones, never a cut one.
+        leiste->setValue((leiste->value() + m_schritt - 1) / m_schritt * m_schritt);
+    }
+    GanzeSpaltenEinrasten();
 }
 
 bool ErgebnisGitter::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
@@ -179,7 +199,10 @@ void ErgebnisGitter::NachAblehnung() {
 
 void ErgebnisGitter::keyPressEvent(QKeyEvent* event) {
     const QModelIndex aktuell = currentIndex();
-    if (!Bearbeitet() && aktuell.isValid() && event->modifiers() == Qt::NoModifier) {
+    // The Enter of the number pad carries the keypad modifier; it is the same key here.
+    const Qt::KeyboardModifiers mod =
+        event->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier);
+    if (!Bearbeitet() && aktuell.isValid() && mod == Qt::NoModifier) {
         switch (event->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
@@ -232,11 +255,19 @@ void ErgebnisGitter::resizeEvent(QResizeEvent* event) {
 }
 
 void ErgebnisGitter::updateGeometries() {
-    QTableView::updateGeometries();
-    // Room to scroll the last column fully into view with a whole column beside the fixed ones.
     QScrollBar* leiste = horizontalScrollBar();
-    if (m_fest && leiste->maximum() > 0)
-        leiste->setRange(0, (leiste->maximum() + m_schritt - 1) / m_schritt * m_schritt);
+    const int vorher = leiste->value();
+    {
+        const QScopedValueRollback aus(m_einrastenAus, true);
+        QTableView::updateGeometries();
+        // Room to scroll the last column fully into view with a whole column beside the fixed
+        // ones; the base class has cut the value down to its own maximum meanwhile.
+        if (m_fest && leiste->maximum() > 0) {
+            leiste->setRange(0, (leiste->maximum() + m_schritt - 1) / m_schritt * m_schritt);
+            leiste->setValue(vorher);
+        }
+    }
+    GanzeSpaltenEinrasten();
     FesteSpaltenPlatzieren();
 }
 

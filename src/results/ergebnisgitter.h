@@ -81,11 +81,13 @@ protected:
 private:
     void NachAblehnung();
     void FesteSpaltenPlatzieren();
+    void GanzeSpaltenEinrasten();
     int FesteBreite() const;
 
     QTableView* m_fest = nullptr;
     int m_festeAnzahl = 0;
     int m_schritt = 1;
+    bool m_einrastenAus = false; // while the view itself moves the scroll bar
 };
 
 } // namespace tarvik

@@ -33,11 +33,20 @@ using namespace tarvik;
 
 namespace {
 
+// Notes whether the hourglass was on when an error box came.
+struct Plattform : test::SkriptPlattform {
+    QList<int> warteCursorBeiAusnahme;
+    void Ausnahme(QWidget* eltern, const QString& text) override {
+        warteCursorBeiAusnahme << warteCursorTiefe;
+        SkriptPlattform::Ausnahme(eltern, text);
+    }
+};
+
 // A final of three finalists; slot 0 holds a machine shot 10.2 with its position in E 1.
 struct Umgebung {
     QTemporaryDir ordner;
     Zustand z;
-    test::SkriptPlattform p;
+    Plattform p;
     std::unique_ptr<TFormErgebnisse> fenster;
 
     Umgebung() {
@@ -122,6 +131,8 @@ private Q_SLOTS:
     void sortieren();
     void scheibe();
     void ausblendenBeendetExecNicht();
+    void ausblenden_data();
+    void ausblenden();
     void timerOhneZurueckschreiben();
     void drucken();
     void timerVorbereitung();
@@ -177,14 +188,37 @@ void TestErgebnisfenster::aufbau() {
         QCOMPARE(g->columnViewportPosition(g->columnAt(296)), 296);
     }
     QVERIFY(g->horizontalScrollBar()->value() > 0);
-    // At the smallest height the rows scroll, the fixed columns with them.
+    // Dragging the slider ends on a whole column too.
+    g->horizontalScrollBar()->setValue(100);
+    QCOMPARE(g->columnViewportPosition(g->columnAt(296)), 296);
+    // The header row is fixed: a click on it neither selects the column nor moves the cursor.
+    f.CursorSetzen(2, 5);
+    QHeaderView* kopf = g->horizontalHeader();
+    QTest::mouseClick(kopf->viewport(), Qt::LeftButton, {},
+                      QPoint(kopf->sectionViewportPosition(7) + 10, 10));
+    QCOMPARE(f.CursorZeile(), 2);
+    QCOMPARE(f.CursorSpalte(), 5);
+    QCOMPARE(g->selectionModel()->selectedIndexes().size(), 1);
+    // At the smallest size the rows scroll, the fixed columns with them, and the shot columns
+    // still begin beside the fixed ones although the vertical scroll bar takes room.
     f.resize(615, 300);
     QApplication::processEvents();
+    f.CursorSetzen(20, 17);
+    QVERIFY(g->visualRect(g->currentIndex()).right() < g->viewport()->width());
+    QCOMPARE(g->columnViewportPosition(g->columnAt(296)), 296);
     f.CursorSetzen(20, 3);
     QVERIFY(g->verticalScrollBar()->value() > 0);
     QCOMPARE(fest->verticalScrollBar()->value(), g->verticalScrollBar()->value());
     QCOMPARE(fest->rowViewportPosition(19), g->rowViewportPosition(19));
     QCOMPARE(fest->height(), g->viewport()->height() + g->horizontalHeader()->height());
+    // The status-bar panels keep their widths side by side; the last one is cut at the edge.
+    for (int i = 1; i < 4; ++i) {
+        const auto panel = [&](int n) {
+            return f.Statusleiste()->findChild<QLabel*>(QStringLiteral("Panel%1").arg(n));
+        };
+        QVERIFY(panel(i)->geometry().left() > panel(i - 1)->geometry().right());
+        QCOMPARE(panel(i)->width(), QList<int>({180, 130, 150, 150}).at(i));
+    }
     f.resize(800, 605);
 
     // The panels keep their widths and the longest texts of panels 1 to 3 fit into them.
@@ -299,11 +333,15 @@ void TestErgebnisfenster::kommaWirdPunktUndBuchstabenFallenWeg() {
     QVERIFY(QTest::qWaitForWindowActive(&f));
     QCOMPARE(f.Zelle(3, 7), "10.4");
     QCOMPARE(f.Zelle(2, 7), "");
-    // Enter opens the cell with its value selected.
+    // Enter opens the cell with its value selected, the one of the number pad as well.
     f.CursorSetzen(3, 7);
     Taste(Qt::Key_Return);
     QCOMPARE(EditorText(), "10.4");
     QCOMPARE(qobject_cast<QLineEdit*>(Fokus())->selectedText(), "10.4");
+    Taste(Qt::Key_Enter, Qt::KeypadModifier);
+    QVERIFY(!qobject_cast<QLineEdit*>(Fokus()));
+    Taste(Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(EditorText(), "10.4");
 }
 
 void TestErgebnisfenster::maschinenlage_data() {
@@ -560,6 +598,20 @@ void TestErgebnisfenster::scheibe() {
     QCOMPARE(Schuss(u.z, 3, 4).LageGueltig, int8_t(1));
     QCOMPARE(f.Gitter(), Fokus());
 
+    // A cell that is no number: the message comes with the normal cursor, the target window
+    // does not open.
+    f.CursorSetzen(2, 6);
+    Tippen("1..0");
+    Taste(Qt::Key_F5);
+    QCOMPARE(aufrufe, 1);
+    QCOMPARE(u.p.ausnahmen, QStringList{QStringLiteral("'1..0' ist kein gültiger Gleitkommawert")});
+    QCOMPARE(u.p.warteCursorBeiAusnahme, QList<int>{0});
+    QCOMPARE(u.p.warteCursorTiefe, 0);
+    QVERIFY(f.isVisible());
+    QTRY_VERIFY(qobject_cast<QLineEdit*>(Fokus()));
+    Tippen("10");
+    Taste(Qt::Key_Return);
+
     // Out of range after the target window: the cursor goes to the nearest cell.
     f.setScheibeOeffnen([&] {
         u.z.AktTeilnehmer = 40;
@@ -590,6 +642,27 @@ void TestErgebnisfenster::ausblendenBeendetExecNicht() {
     execLaeuft = false;
     QVERIFY(imHandlerVersteckt);
     QVERIFY(laeuftNoch);
+}
+
+void TestErgebnisfenster::ausblenden_data() {
+    QTest::addColumn<int>("wert");
+    QTest::addColumn<bool>("versteckt");
+    QTest::newRow("aus") << 0 << false;
+    QTest::newRow("an") << 1 << true;
+    QTest::newRow("byte 0xff aus der datei") << -1 << true;
+}
+
+void TestErgebnisfenster::ausblenden() {
+    QFETCH(int, wert);
+    QFETCH(bool, versteckt);
+    Umgebung u;
+    u.z.Konfiguration.DialogAusblenden = static_cast<int8_t>(wert);
+    TFormErgebnisse& f = u.oeffnen();
+    bool sichtbar = true;
+    f.setTimerSchusszeitOeffnen([&] { sichtbar = f.isVisible(); });
+    Taste(Qt::Key_F6);
+    QCOMPARE(sichtbar, !versteckt);
+    QVERIFY(f.isVisible());
 }
 
 void TestErgebnisfenster::timerOhneZurueckschreiben() {
