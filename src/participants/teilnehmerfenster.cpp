@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QShortcut>
 #include <QShowEvent>
 #include <QStatusBar>
@@ -162,6 +163,7 @@ TFormTeilnehmer::TFormTeilnehmer(Zustand& z, Plattform& p, QWidget* eltern)
     connect(m_list, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (!m_aufbau && item->column() == SpalteStartNr) ListViewTlnClick();
     });
+    m_list->installEventFilter(this);
     // Escape closes without recounting, whatever control has the focus.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QDialog::reject);
@@ -194,6 +196,23 @@ bool TFormTeilnehmer::event(QEvent* event) {
         return true;
     }
     return QDialog::event(event);
+}
+
+bool TFormTeilnehmer::eventFilter(QObject* objekt, QEvent* event) {
+    // The space bar ticks the selected line whichever cell was clicked last; the view itself
+    // would toggle only when the current cell is the one with the check box.
+    if (objekt == m_list && event->type() == QEvent::KeyPress) {
+        const auto* taste = static_cast<QKeyEvent*>(event);
+        if ((taste->key() == Qt::Key_Space || taste->key() == Qt::Key_Select) &&
+            taste->modifiers() == Qt::NoModifier) {
+            const int zeile = ausgewaehlteZeile();
+            if (QTableWidgetItem* item = zeile < 0 ? nullptr : m_list->item(zeile, SpalteStartNr))
+                item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked
+                                                                      : Qt::Checked);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(objekt, event);
 }
 
 void TFormTeilnehmer::done(int ergebnis) {

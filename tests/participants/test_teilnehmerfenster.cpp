@@ -435,11 +435,15 @@ void TestTeilnehmerfenster::hakenUeberlebtWiederoeffnen() {
     HakenKlicken(0);
     QVERIFY(Haken(0));
     QCOMPARE(m_z.WettkampfDaten.Teilnehmer[0].Markiert, int8_t(1));
-    // The space bar ticks the selected line as well.
+    // The space bar ticks the selected line as well, also when its name was clicked.
     QVERIFY(Haken(1));
-    Liste()->setCurrentCell(1, SpalteStartNr);
+    const QRect name1 = Liste()->visualItemRect(Liste()->item(1, SpalteName));
+    QTest::mouseClick(Liste()->viewport(), Qt::LeftButton, {}, name1.center());
+    QCOMPARE(m_fenster->ausgewaehlteZeile(), 1);
     QTest::keyClick(Liste(), Qt::Key_Space);
+    QVERIFY(!Haken(1));
     QCOMPARE(m_z.WettkampfDaten.Teilnehmer[1].Markiert, int8_t(0));
+    QCOMPARE(m_fenster->ausgewaehlteZeile(), 1);
     Taste(Qt::Key_Escape);
     QVERIFY(!m_fenster->isVisible());
 
