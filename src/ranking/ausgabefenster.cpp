@@ -241,7 +241,7 @@ void TFormAusgabe::Anordnen() {
 
 void TFormAusgabe::TabelleZeigen() {
     m_grafikAnsicht = false;
-    m_grafik->setText(QStringLiteral("&Grafik F 10"));
+    m_grafik->setText(QStringLiteral("Grafik F 10"));
     m_vorheriger->setVisible(false);
     m_naechster->setVisible(false);
     m_bild->hide();
@@ -404,6 +404,16 @@ bool TFormAusgabe::Taste(QKeyEvent* e, bool gedrueckt) {
         }
         if (e->text() == QLatin1String("-")) {
             VorherigerClick();
+            return true;
+        }
+        // With the table their items are hidden, and a hidden item's shortcut is dead; the
+        // keys still step the hidden graphic. A visible item's shortcut takes the key first.
+        if (e->modifiers() == Qt::NoModifier && e->key() == Qt::Key_F11) {
+            VorherigerClick();
+            return true;
+        }
+        if (e->modifiers() == Qt::NoModifier && e->key() == Qt::Key_F12) {
+            NaechsterClick();
             return true;
         }
         return false;

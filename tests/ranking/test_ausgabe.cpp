@@ -272,7 +272,7 @@ void TestAusgabe::ersteAnsicht() {
     QCOMPARE(f.GrafikAngezeigt(), grafik);
     QCOMPARE(int(u.z.Konfiguration.Vorgaben.AusgabeGrafik), grafik ? 1 : 0);
     QCOMPARE(f.GrafikAktion()->text(),
-             grafik ? QStringLiteral("Tabelle F 10") : QStringLiteral("&Grafik F 10"));
+             grafik ? QStringLiteral("Tabelle F 10") : QStringLiteral("Grafik F 10"));
     QCOMPARE(f.NaechsterAktion()->isVisible(), grafik);
     QCOMPARE(f.VorherigerAktion()->isVisible(), grafik);
     QCOMPARE(f.Image1()->isVisible(), grafik);
@@ -366,11 +366,21 @@ void TestAusgabe::schritteLaufenUm() {
     QKeyEvent wiederholt(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier, QString(), true);
     QApplication::sendEvent(&f, &wiederholt);
     QCOMPARE(f.MarkierterPlatz(), 1);
-    // In the table the keys step the hidden graphic only.
+    // In the table the keys step the hidden graphic only, F11 and F12 with their items hidden.
     f.GrafikClick();
+    QVERIFY(!f.NaechsterAktion()->isVisible());
     QTest::keyClick(&f, Qt::Key_Down);
     QCOMPARE(f.MarkierterPlatz(), 2);
+    QTest::keyClick(&f, Qt::Key_F12);
+    QCOMPARE(f.MarkierterPlatz(), 3);
+    QTest::keyClick(&f, Qt::Key_F11);
+    QTest::keyClick(&f, Qt::Key_F11);
+    QCOMPARE(f.MarkierterPlatz(), 1);
     QVERIFY(!f.GrafikAngezeigt());
+    // Back in the graphic the items' shortcuts step once per key.
+    f.GrafikClick();
+    QTest::keyClick(&f, Qt::Key_F12);
+    QCOMPARE(f.MarkierterPlatz(), 1);
 }
 
 // Stepping from the last place up to the first reveals everyone in black; only the winner
