@@ -118,12 +118,12 @@ void TestDesktop::dateifilter_data() {
     QTest::newRow("finale oeffnen") << "Finale (*.fin)|*.fin"
                                     << "Finale (*.fin)";
     // "Alle" must show names without a point too.
-    QTest::newRow("finale speichern unter")
-        << "Finale(*.fin)|*.fin|Alle (*.*)|*.*"
-        << "Finale (*.fin);;Alle (*)";
+    QTest::newRow("finale speichern unter") << "Finale(*.fin)|*.fin|Alle (*.*)|*.*"
+                                            << "Finale (*.fin);;Alle (*)";
     QTest::newRow("mehrere muster") << "Bilder|*.bmp;*.png"
                                     << "Bilder (*.bmp *.png)";
-    QTest::newRow("ohne muster") << "Finale" << "";
+    QTest::newRow("ohne muster") << "Finale"
+                                 << "";
 }
 
 void TestDesktop::dateifilter() {
