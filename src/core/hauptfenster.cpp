@@ -225,19 +225,27 @@ void TForm1::Oeffnen1Click() {
                   QStringLiteral("Finaldatei öffnen"), Symbol::Information,
                   KnopfOk | KnopfAbbrechen, KnopfOk);
     if (antwort != KnopfOk) return;
+    // A file that cannot be read leaves the final as it was: an empty final under the old
+    // name would let "Speichern" overwrite that file with nothing.
+    const TWettkampfDaten bisher = m_z.WettkampfDaten;
+    const int bisherAnzahl = m_z.TeilnehmerAnzahl;
     bool gelesen = false;
     {
         WarteCursor warten(m_p);
         NeueFinaldaten(m_z);
         gelesen = FinaldateiLesen(m_z, pfad);
+        if (!gelesen) {
+            m_z.WettkampfDaten = bisher;
+            m_z.TeilnehmerAnzahl = bisherAnzahl;
+        }
     }
-    // Also after a failure: the start page shows the new, empty final that is now in memory.
-    update();
-    if (gelesen)
+    if (gelesen) {
         FinaldateiSetzen(pfad);
-    else
+        update();
+    } else {
         m_p.Meldung(this, QStringLiteral("Fehler beim Einlesen der Datei"),
                     QStringLiteral("Fehler"), Symbol::Fehler);
+    }
 }
 
 void TForm1::Speichern1Click() {

@@ -75,6 +75,8 @@ void TFormKopfzeilen::showEvent(QShowEvent* ereignis) {
         // 59 characters); it is shown whole and kept whole, and only cannot grow.
         m_zeilen[i]->setMaxLength(std::max<int>(kZeichenProZeile, int(texte[i].size())));
         m_zeilen[i]->setText(texte[i]);
+        // A line wider than its field shows its beginning, not its end.
+        m_zeilen[i]->setCursorPosition(0);
     }
     QDialog::showEvent(ereignis);
     m_zeilen[1]->setFocus();

@@ -16,13 +16,17 @@ QString QtFilter(const QString& filter) {
     const QStringList teile = filter.split(QLatin1Char('|'));
     QStringList ergebnis;
     for (qsizetype i = 0; i + 1 < teile.size(); i += 2) {
-        QString muster = teile.at(i + 1);
-        muster.replace(QLatin1Char(';'), QLatin1Char(' '));
+        QStringList muster = teile.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        // "*.*" means every file; here it would leave out names without a point.
+        for (QString& m : muster) {
+            m = m.trimmed();
+            if (m == QLatin1String("*.*")) m = QStringLiteral("*");
+        }
         QString text = teile.at(i);
         // Qt takes the patterns from the parentheses of the text; give it the real ones.
         const qsizetype klammer = text.indexOf(QLatin1Char('('));
         if (klammer >= 0) text = text.left(klammer).trimmed();
-        ergebnis << QStringLiteral("%1 (%2)").arg(text, muster);
+        ergebnis << QStringLiteral("%1 (%2)").arg(text, muster.join(QLatin1Char(' ')));
     }
     return ergebnis.join(QStringLiteral(";;"));
 }

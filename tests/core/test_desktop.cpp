@@ -2,6 +2,7 @@
 
 #include "core/desktop.h"
 #include "core/klaenge.h"
+#include "core/plattform.h"
 #include "core/ressourcen.h"
 
 #include <QAbstractButton>
@@ -61,6 +62,8 @@ private Q_SLOTS:
     void deutscherDateidialog();
     void schriften_data();
     void schriften();
+    void dateifilter_data();
+    void dateifilter();
 
     void signaltoene();
     void wavKopf_data();
@@ -107,6 +110,26 @@ void TestDesktop::schriften() {
     QFETCH(QString, ersatz);
     QCOMPARE(QFont::substitutes(name).value(0).toLower(), ersatz.toLower());
     QCOMPARE(QFontInfo(QFont(name, 24)).family(), ersatz);
+}
+
+void TestDesktop::dateifilter_data() {
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("qt");
+    QTest::newRow("finale oeffnen") << "Finale (*.fin)|*.fin"
+                                    << "Finale (*.fin)";
+    // "Alle" must show names without a point too.
+    QTest::newRow("finale speichern unter") << "Finale(*.fin)|*.fin|Alle (*.*)|*.*"
+                                            << "Finale (*.fin);;Alle (*)";
+    QTest::newRow("mehrere muster") << "Bilder|*.bmp;*.png"
+                                    << "Bilder (*.bmp *.png)";
+    QTest::newRow("ohne muster") << "Finale"
+                                 << "";
+}
+
+void TestDesktop::dateifilter() {
+    QFETCH(QString, filter);
+    QFETCH(QString, qt);
+    QCOMPARE(QtFilter(filter), qt);
 }
 
 void TestDesktop::signaltoene() {

@@ -336,8 +336,11 @@ void TestHauptfenster::oeffnenAbgebrochen() {
 
 void TestHauptfenster::oeffnenFalscheKennung() {
     FinaleMitTeilnehmern(4);
-    TextSchreiben(m_z.Konfiguration.Finaldatei, QStringLiteral("/alt/finale.fin"));
+    const QString alt = Pfad(QStringLiteral("finale.fin"));
+    TextSchreiben(m_z.Konfiguration.Finaldatei, alt);
     m_form->TitelSetzen();
+    QVERIFY(FinaldateiSchreiben(m_z, alt));
+    const QByteArray vorher = Bytes(m_z.WettkampfDaten);
     QByteArray falsch(6484, '\0');
     std::memcpy(falsch.data(), "FINALERGFILE V0204", 18);
     std::memcpy(falsch.data() + 484 + 4, "Fremder", 7);
@@ -353,13 +356,15 @@ void TestHauptfenster::oeffnenFalscheKennung() {
     QCOMPARE(m_p.letzterText(), QStringLiteral("Fehler beim Einlesen der Datei"));
     QCOMPARE(m_p.fragen.constLast().titel, QStringLiteral("Fehler"));
     QCOMPARE(m_p.fragen.constLast().symbol, Symbol::Fehler);
-    // The final in memory is the new one made before reading, under the old name.
-    QCOMPARE(m_z.TeilnehmerAnzahl, 0);
-    QVERIFY(!SlotBenutzt(m_z.WettkampfDaten.Teilnehmer[0]));
-    QCOMPARE(TextLesen(m_z.WettkampfDaten.Kennung), QStringLiteral("FINALERGFILE V0401"));
-    QCOMPARE(Finaldatei(), QStringLiteral("/alt/finale.fin"));
-    QCOMPARE(m_form->windowTitle(), QStringLiteral("Tarvik [/alt/finale.fin]"));
+    // The final in memory is still the one of the old name, so that saving it again keeps
+    // that file whole instead of emptying it.
+    QCOMPARE(m_z.TeilnehmerAnzahl, 4);
+    QCOMPARE(Bytes(m_z.WettkampfDaten), vorher);
+    QCOMPARE(Finaldatei(), alt);
+    QCOMPARE(m_form->windowTitle(), QStringLiteral("Tarvik [%1]").arg(alt));
     QCOMPARE(m_p.warteCursorAnzahl, 1);
+    m_form->Speichern1Click();
+    QCOMPARE(Lesen(alt), vorher);
 }
 
 void TestHauptfenster::oeffnenGut() {

@@ -183,6 +183,8 @@ void TestKerndialoge::langeZeilenBleibenGanz() {
     TextSchreiben(m_z.WettkampfDaten.Kopfzeile4, lang4);
     Bedienen([this, lang4] {
         QCOMPARE(m_dialog->Zeile(3)->text(), lang4);
+        // The organiser line is read from its start.
+        QCOMPARE(m_dialog->Zeile(0)->cursorPosition(), 0);
         m_dialog->Zeile(3)->setFocus();
         m_dialog->Zeile(3)->end(false);
         Tippen(QStringLiteral("zz")); // it cannot grow
