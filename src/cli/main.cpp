@@ -2,6 +2,7 @@
 // to the scoring machines without any window.
 
 #include "ausgabe.h"
+#include "maschine.h"
 #include "zeige.h"
 
 #include <QCoreApplication>
@@ -17,6 +18,7 @@ struct Befehl {
 
 const Befehl kBefehle[] = {
     {"zeige", &tarvik::cli::BefehlZeige, "zeige DATEI"},
+    {"maschine", &tarvik::cli::BefehlMaschine, "maschine test|suche|empfang [--typ 0|1|2] [--port P]..."},
 };
 
 int Aufruf() {
