@@ -322,15 +322,22 @@ void Simulator::Rm3Byte(unsigned char b) {
         if (m_puffer.size() < kPufferMax) m_puffer.append(char(b));
         return;
     }
-    m_lage = Lage::Frei;
-    if (m_puffer.isEmpty()) return;
-    const QByteArray text = m_puffer.chopped(1);
-    if (Pruefzeichen(text) != static_cast<unsigned char>(m_puffer.back())) {
+    const QByteArray puffer = std::exchange(m_puffer, {});
+    if (puffer.isEmpty()) return;
+    const QByteArray text = puffer.chopped(1);
+    // Without an acknowledgement the sender repeats the message: stay ready for it.
+    m_lageBis = Uhr::now() + kNachrichtFrist;
+    if (Pruefzeichen(text) != static_cast<unsigned char>(puffer.back())) {
         Schreiben(QByteArray(1, char(kNak)));
-        Melden("nak", text, QStringLiteral("Prüfzeichen falsch: %1").arg(Sichtbar(m_puffer)));
+        Melden("nak", text, QStringLiteral("Prüfzeichen falsch: %1").arg(Sichtbar(puffer)));
         return;
     }
-    if (m_ackAntworten) Schreiben(QByteArray(1, char(kAck)));
+    if (!m_ackAntworten) {
+        Melden("nachricht", text, QStringLiteral("empfangen, nicht quittiert: %1").arg(Sichtbar(text)));
+        return;
+    }
+    m_lage = Lage::Frei;
+    Schreiben(QByteArray(1, char(kAck)));
     Rm3Nachricht(text);
 }
 

@@ -107,7 +107,9 @@ void Port::open(const QString& name, const LineSettings& settings) {
     t.c_cflag &= ~(CSIZE | PARENB | CSTOPB | CRTSCTS);
     t.c_cflag |= CS8 | CLOCAL | CREAD;
     t.c_iflag &= ~(IXON | IXOFF | IXANY | INPCK | PARMRK | IGNPAR | ISTRIP);
-    t.c_cc[VMIN] = 0;
+    // Reads never block (O_NONBLOCK); with VMIN 1 an empty port answers EAGAIN, so that a
+    // read of 0 bytes means the device is gone.
+    t.c_cc[VMIN] = 1;
     t.c_cc[VTIME] = 0;
     ::cfsetispeed(&t, Geschwindigkeit(settings.baud));
     ::cfsetospeed(&t, Geschwindigkeit(settings.baud));
@@ -127,12 +129,19 @@ void Port::open(const QString& name, const LineSettings& settings) {
         std::lock_guard lock(m_mutex);
         m_input.clear();
         m_lost = false;
+        m_lostReported = false;
         m_quit = false;
         m_rxRequested = false;
         m_fakeChanged = false;
     }
     m_stop = false;
-    m_thread = std::thread([this] { eventLoop(); });
+    // Without receive or DSR reports nobody needs an event thread: the waits read the device
+    // themselves, which spares a thread hand-over for every byte of a polled machine.
+    m_direct = !m_rxHandler && !m_dsrHandler && !settings.watchDsr;
+    if (!m_direct) {
+        const bool dsrBeimOeffnen = dsr();
+        m_thread = std::thread([this, dsrBeimOeffnen] { eventLoop(dsrBeimOeffnen); });
+    }
 }
 
 void Port::close() {
@@ -145,11 +154,11 @@ void Port::close() {
     wake();
     if (m_thread.joinable()) m_thread.join();
     ::ioctl(m_fd, TIOCNXCL);
+    std::lock_guard lock(m_mutex);
     ::close(m_fd);  // also drops the lock
     ::close(m_wakeFd);
     m_fd = -1;
     m_wakeFd = -1;
-    std::lock_guard lock(m_mutex);
     m_input.clear();
 }
 
@@ -164,9 +173,53 @@ void Port::requestStop() {
         m_stop = true;
     }
     m_cv.notify_all();
+    wake();
+}
+
+bool Port::fillLocked() {
+    if (m_fd < 0 || m_lost) return false;
+    char stueck[4096];
+    bool neu = false;
+    for (;;) {
+        const ssize_t n = ::read(m_fd, stueck, sizeof stueck);
+        if (n > 0) {
+            for (ssize_t i = 0; i < n; ++i) {
+                if (stueck[i] == '\0' && m_settings.discardNull) continue;
+                if (m_input.size() >= kInputLimit) break;
+                m_input.append(stueck[i]);
+                neu = true;
+            }
+            if (n < static_cast<ssize_t>(sizeof stueck)) break;
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n == 0 || errno != EAGAIN) m_lost = true;
+        break;
+    }
+    return neu;
+}
+
+void Port::reportLost() {
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_lost || m_lostReported) return;
+        m_lostReported = true;
+    }
+    m_cv.notify_all();
+    if (m_lostHandler) m_lostHandler();
+}
+
+void Port::fillDirect() {
+    if (!m_direct) return;
+    {
+        std::lock_guard lock(m_mutex);
+        fillLocked();
+    }
+    reportLost();
 }
 
 Wait Port::waitForInput(milliseconds limit) {
+    if (m_direct) return waitDirect(limit, true);
     std::unique_lock lock(m_mutex);
     auto fertig = [&] { return m_stop.load() || !m_input.isEmpty() || m_lost || m_fd < 0; };
     if (limit < milliseconds::zero())
@@ -180,6 +233,7 @@ Wait Port::waitForInput(milliseconds limit) {
 }
 
 Wait Port::pause(milliseconds time) {
+    if (m_direct) return waitDirect(time, false);
     std::unique_lock lock(m_mutex);
     m_cv.wait_for(lock, time, [&] { return m_stop.load() || m_lost || m_fd < 0; });
     if (m_stop) return Wait::Stopped;
@@ -187,12 +241,49 @@ Wait Port::pause(milliseconds time) {
     return Wait::Timeout;
 }
 
+Wait Port::waitDirect(milliseconds limit, bool eingabe) {
+    const auto bis = limit < milliseconds::zero() ? Clock::time_point::max() : Clock::now() + limit;
+    for (;;) {
+        reportLost();
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_stop) return Wait::Stopped;
+            if (eingabe && !m_input.isEmpty()) return Wait::Ready;
+            if (m_lost || m_fd < 0) return Wait::Lost;
+        }
+        const int warte = bis == Clock::time_point::max() ? -1 : Wartezeit(bis);
+        // While pausing only a hang-up of the device counts; poll reports it without asking.
+        pollfd fds[2] = {{m_fd, short(eingabe ? POLLIN : 0), 0}, {m_wakeFd, POLLIN, 0}};
+        const int r = ::poll(fds, 2, warte);
+        if (r == 0) return Wait::Timeout;
+        if (r < 0 && errno != EINTR) {
+            std::lock_guard lock(m_mutex);
+            m_lost = true;
+            continue;
+        }
+        if (fds[1].revents & POLLIN) {
+            uint64_t zaehler = 0;
+            [[maybe_unused]] auto gelesen = ::read(m_wakeFd, &zaehler, sizeof zaehler);
+        }
+        if (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) {
+            std::lock_guard lock(m_mutex);
+            if (!fillLocked() && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) m_lost = true;
+        }
+    }
+}
+
 int Port::bytesWaiting() {
+    fillDirect();
     std::lock_guard lock(m_mutex);
     return static_cast<int>(m_input.size());
 }
 
 QByteArray Port::read(int max) {
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_input.size() < max && m_direct) fillLocked();
+    }
+    reportLost();
     std::lock_guard lock(m_mutex);
     const qsizetype n = std::min<qsizetype>(std::max(max, 0), m_input.size());
     QByteArray teil = m_input.left(n);
@@ -201,6 +292,11 @@ QByteArray Port::read(int max) {
 }
 
 int Port::peek() {
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_input.isEmpty() && m_direct) fillLocked();
+    }
+    reportLost();
     std::lock_guard lock(m_mutex);
     return m_input.isEmpty() ? -1 : static_cast<unsigned char>(m_input[0]);
 }
@@ -286,30 +382,16 @@ void Port::wake() {
     if (m_wakeFd >= 0) [[maybe_unused]] auto r = ::write(m_wakeFd, &eins, sizeof eins);
 }
 
-void Port::markLost() {
-    {
-        std::lock_guard lock(m_mutex);
-        m_lost = true;
-    }
-    m_cv.notify_all();
-    if (m_lostHandler) m_lostHandler();
-}
-
-void Port::eventLoop() {
-    char stueck[4096];
-    bool letzteDsr = dsr();
+void Port::eventLoop(bool letzteDsr) {
     for (;;) {
         pollfd fds[2] = {{m_fd, POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
         // The modem lines give no event that poll could wait for; the DSR watch looks at them
         // every 50 ms, and only a component that asks for it pays that.
         const int r = ::poll(fds, 2, m_settings.watchDsr ? 50 : -1);
-        if (r < 0 && errno != EINTR) {
-            markLost();
-            return;
-        }
         bool neu = false;
         bool rx = false;
         bool dsrGemeldet = false;
+        bool weg = r < 0 && errno != EINTR;
         if (fds[1].revents & POLLIN) {
             uint64_t zaehler = 0;
             [[maybe_unused]] auto gelesen = ::read(m_wakeFd, &zaehler, sizeof zaehler);
@@ -321,26 +403,19 @@ void Port::eventLoop() {
             m_fakeChanged = false;
         }
         if (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) {
-            bool weg = false;
+            std::lock_guard lock(m_mutex);
+            neu = fillLocked();
+            if (!neu && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) m_lost = true;
+            weg = weg || m_lost;
+        }
+        if (neu) m_cv.notify_all();
+        if (weg) {
             {
                 std::lock_guard lock(m_mutex);
-                const ssize_t n = ::read(m_fd, stueck, sizeof stueck);
-                if (n > 0) {
-                    for (ssize_t i = 0; i < n; ++i) {
-                        if (stueck[i] == '\0' && m_settings.discardNull) continue;
-                        if (m_input.size() >= kInputLimit) break;
-                        m_input.append(stueck[i]);
-                        neu = true;
-                    }
-                } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
-                    weg = true;
-                }
+                m_lost = true;
             }
-            if (weg) {
-                markLost();
-                return;
-            }
-            if (neu) m_cv.notify_all();
+            reportLost();
+            return;
         }
         if (m_settings.watchDsr || dsrGemeldet) {
             const bool jetzt = dsr();

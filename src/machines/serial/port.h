@@ -1,11 +1,13 @@
 #pragma once
 // The serial port under the machine components, over POSIX termios and poll.
 //
-// Every open port has one event thread. It is the only reader of the device: it moves what
-// arrives into an input buffer, wakes whoever waits for input, reports received bytes, DSR
-// changes and the loss of the device to the handlers. Waits (waitForInput, pause) are
-// condition waits on that buffer, so a silent port costs no processor time, and each of them
-// ends at once on requestStop(), which closing relies on.
+// A port with a receive or DSR handler has an event thread. It is then the only reader of
+// the device: it moves what arrives into an input buffer, wakes whoever waits for input and
+// reports received bytes, DSR changes and the loss of the device to the handlers. A port
+// without such handlers (a polled machine) has no event thread; its waits read the device
+// themselves. Either way a wait blocks in the kernel, so a silent port costs no processor
+// time, and every wait (waitForInput, pause) ends at once on requestStop(), which closing
+// relies on. The loss of the device is reported once per open, by whoever notices it.
 
 #include "serial/channel.h"
 
@@ -90,9 +92,15 @@ public:
     static constexpr int kInputLimit = 64 * 1024;
 
 private:
-    void eventLoop();
+    void eventLoop(bool letzteDsr);
     void wake();
-    void markLost();
+    // Reads what the device holds into the input buffer without waiting; true when bytes
+    // came. Sets m_lost when the device is gone. Call with m_mutex held.
+    bool fillLocked();
+    void fillDirect();
+    // Calls the lost handler once per open, after m_lost was set.
+    void reportLost();
+    Wait waitDirect(milliseconds limit, bool eingabe);
     bool deviceDsr(bool* supported) const;
 
     int m_fd = -1;
@@ -105,6 +113,8 @@ private:
     std::condition_variable m_cv;
     QByteArray m_input;
     bool m_lost = false;
+    bool m_lostReported = false;
+    bool m_direct = false;
     bool m_quit = false;
     bool m_rxRequested = false;
     std::optional<bool> m_fakeDsr;
