@@ -8,7 +8,6 @@
 
 #include "maschinensim/simulator.h"
 
-#include <QProcess>
 #include <QTest>
 
 #include <memory>
@@ -271,28 +270,20 @@ void TestMaschinen::reihenfolge() {
 }
 
 void TestMaschinen::leerlauf() {
-    // The machine runs in its own process, so this process's time is the component's alone.
+    // Connected to a machine that answers every poll but fires no shot. The simulator's own
+    // thread is left out of the count.
     QFETCH(sim::Typ, typ);
-    QProcess simulator;
-    const QString name = typ == sim::Typ::Rm3    ? QStringLiteral("rm3")
-                         : typ == sim::Typ::Rika ? QStringLiteral("rika")
-                                                 : QStringLiteral("sam");
-    simulator.start(QStringLiteral(MASCHINENSIM),
-                    {QStringLiteral("--typ"), name, QStringLiteral("--intervall"), QStringLiteral("0")});
-    QVERIFY(simulator.waitForReadyRead(10000));
-    const QString pfad = QString::fromUtf8(simulator.readLine()).trimmed();
+    Simulator m(typ);
     auto k = Komponente(typ);
-    k->SetPort(pfad);
+    k->SetPort(m.Pfad());
     k->SetConnected(true);
-    QTest::qWait(200);  // past the opening
-    const double anfang = test::ProzessCpuMs();
+    QTRY_VERIFY(Laeuft(m));
+    QTest::qWait(100);
+    const double anfang = test::ProzessCpuMs() - m.CpuMs();
     std::this_thread::sleep_for(1000ms);
-    const double verbraucht = test::ProzessCpuMs() - anfang;
+    const double verbraucht = test::ProzessCpuMs() - m.CpuMs() - anfang;
     qInfo("connected, silent machine: %.1f ms processor time in 1 s", verbraucht);
     QVERIFY2(verbraucht < 100, qPrintable(QString::number(verbraucht)));
-    k->SetConnected(false);
-    simulator.terminate();
-    QVERIFY(simulator.waitForFinished(5000));
 }
 
 void TestMaschinen::suchreihenfolge() {

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <time.h>
 #include <pty.h>
 #include <stdexcept>
 #include <sys/eventfd.h>
@@ -224,6 +226,15 @@ bool Simulator::Verbunden() const {
 int Simulator::Abgefeuert() const {
     std::lock_guard lock(m_mutex);
     return m_nummer;
+}
+
+double Simulator::CpuMs() const {
+    clockid_t uhr{};
+    timespec t{};
+    if (::pthread_getcpuclockid(const_cast<std::thread&>(m_thread).native_handle(), &uhr) != 0 ||
+        ::clock_gettime(uhr, &t) != 0)
+        return 0;
+    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
 }
 
 void Simulator::Melden(const QByteArray& art, const QByteArray& inhalt, const QString& zeile) {

@@ -75,6 +75,8 @@ public:
     int Polls() const;          // SYN or ENQ polls (Rika, SAM)
     bool Verbunden() const;     // a program has opened the conversation
     int Abgefeuert() const;     // shots fired so far
+    // Processor time the simulator's thread has used, so that a test can leave it out.
+    double CpuMs() const;
 
     // Each event as a German line, on the simulator's thread (the executable prints them).
     void SetProtokoll(std::function<void(const QString&)> protokoll);
