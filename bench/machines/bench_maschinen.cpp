@@ -29,10 +29,14 @@ namespace {
 
 std::unique_ptr<TCustomComPort> Komponente(sim::Typ typ) {
     switch (typ) {
-    case sim::Typ::Rm3: return std::make_unique<TRm3WinCom>();
-    case sim::Typ::Rika: return std::make_unique<TRikaCom>();
-    case sim::Typ::Sam: return std::make_unique<TSamCom>();
-    case sim::Typ::Rm3Alt: return std::make_unique<TRm3Com>();
+    case sim::Typ::Rm3:
+        return std::make_unique<TRm3WinCom>();
+    case sim::Typ::Rika:
+        return std::make_unique<TRikaCom>();
+    case sim::Typ::Sam:
+        return std::make_unique<TSamCom>();
+    case sim::Typ::Rm3Alt:
+        return std::make_unique<TRm3Com>();
     }
     return {};
 }
@@ -63,12 +67,13 @@ void Latenz(benchmark::State& state, sim::Typ typ, int anzahl) {
         sim::Simulator m(typ);
         auto k = Komponente(typ);
         std::vector<Uhr::time_point> angekommen;
-        QObject::connect(k.get(), &TCustomComPort::OnData, k.get(),
-                         [&](TCustomComPort*, const QString&) { angekommen.push_back(Uhr::now()); });
+        QObject::connect(
+            k.get(), &TCustomComPort::OnData, k.get(),
+            [&](TCustomComPort*, const QString&) { angekommen.push_back(Uhr::now()); });
         k->SetPort(m.Pfad());
         k->SetConnected(true);
         Warten([&] { return m.Verbunden(); }, 5000);
-        Warten([] { return false; }, 100);  // past the opening
+        Warten([] { return false; }, 100); // past the opening
         for (int i = 0; i < anzahl; ++i) {
             m.Schiessen({100, i, -i, ' '});
             if (!Warten([&] { return int(angekommen.size()) > i; }, 10000)) {
@@ -83,10 +88,12 @@ void Latenz(benchmark::State& state, sim::Typ typ, int anzahl) {
         int i = 0, j = 0;
         for (const sim::Ereignis& e : ereignisse) {
             if (e.art == "schuss" && j < int(angekommen.size()))
-                abSchuss.push_back(std::chrono::duration<double, std::milli>(angekommen[j++] - e.zeit).count());
+                abSchuss.push_back(
+                    std::chrono::duration<double, std::milli>(angekommen[j++] - e.zeit).count());
             if (e.art != "gesendet" || e.inhalt.startsWith("TYP=")) continue;
             if (i >= int(angekommen.size())) break;
-            us.push_back(std::chrono::duration<double, std::micro>(angekommen[i++] - e.zeit).count());
+            us.push_back(
+                std::chrono::duration<double, std::micro>(angekommen[i++] - e.zeit).count());
         }
         std::sort(us.begin(), us.end());
         std::sort(abSchuss.begin(), abSchuss.end());
@@ -119,7 +126,7 @@ void Leerlauf(benchmark::State& state, sim::Typ typ) {
     }
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -127,10 +134,13 @@ int main(int argc, char** argv) {
         const char* name;
         sim::Typ typ;
         int schuesse;
-    } typen[] = {{"RM_III", sim::Typ::Rm3, 200}, {"Rika", sim::Typ::Rika, 100}, {"SAM", sim::Typ::Sam, 40},
+    } typen[] = {{"RM_III", sim::Typ::Rm3, 200},
+                 {"Rika", sim::Typ::Rika, 100},
+                 {"SAM", sim::Typ::Sam, 40},
                  {"RM_III_alt", sim::Typ::Rm3Alt, 200}};
     for (const auto& t : typen)
-        benchmark::RegisterBenchmark((std::string("Latenz/") + t.name).c_str(), Latenz, t.typ, t.schuesse)
+        benchmark::RegisterBenchmark((std::string("Latenz/") + t.name).c_str(), Latenz, t.typ,
+                                     t.schuesse)
             ->Iterations(1)
             ->Unit(benchmark::kMillisecond);
     for (const auto& t : typen)

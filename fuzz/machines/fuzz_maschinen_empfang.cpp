@@ -36,7 +36,9 @@ public:
         m_pos += teil.size();
         return teil;
     }
-    int peek() override { return m_pos < m_eingabe.size() ? static_cast<unsigned char>(m_eingabe[m_pos]) : -1; }
+    int peek() override {
+        return m_pos < m_eingabe.size() ? static_cast<unsigned char>(m_eingabe[m_pos]) : -1;
+    }
     bool write(QByteArrayView bytes) override {
         m_geschrieben += bytes.size();
         return true;
@@ -46,7 +48,9 @@ public:
     bool stopRequested() const override { return m_pos >= m_eingabe.size() && !m_verlorenAmEnde; }
 
 private:
-    serial::Wait Ende() const { return m_verlorenAmEnde ? serial::Wait::Lost : serial::Wait::Stopped; }
+    serial::Wait Ende() const {
+        return m_verlorenAmEnde ? serial::Wait::Lost : serial::Wait::Stopped;
+    }
 
     QByteArray m_eingabe;
     qsizetype m_pos = 0;
@@ -63,7 +67,7 @@ void Satz(const QByteArray& s, int max) {
     Pruefen(!s.contains('\r'));
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     static QCoreApplication app(*argc, *argv);
@@ -73,7 +77,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
     if (groesse == 0) return 0;
     const int wahl = daten[0];
-    const QByteArray eingabe(reinterpret_cast<const char*>(daten + 1), static_cast<qsizetype>(groesse - 1));
+    const QByteArray eingabe(reinterpret_cast<const char*>(daten + 1),
+                             static_cast<qsizetype>(groesse - 1));
     switch (wahl & 3) {
     case 0: {
         TRm3WinCom k;
@@ -88,7 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
         // In pieces, as the event thread gets them.
         const qsizetype stueck = 1 + (wahl >> 2);
         for (qsizetype i = 0; i < eingabe.size(); i += stueck)
-            k.EmpfangVerarbeiten(QByteArrayView(eingabe).sliced(i, std::min(stueck, eingabe.size() - i)));
+            k.EmpfangVerarbeiten(
+                QByteArrayView(eingabe).sliced(i, std::min(stueck, eingabe.size() - i)));
         QCoreApplication::processEvents();
         Pruefen(zeilen <= eingabe.count('\r'));
         Pruefen(!k.Editing());
@@ -97,7 +103,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
     case 1: {
         PufferKanal kanal(eingabe, wahl & 4);
         int befehle = 2;
-        TRikaComThread w({kanal, [](const QByteArray& s) { Satz(s, TRikaCom::kSatzMax); }, [](int c) { Pruefen(c == 0); },
+        TRikaComThread w({kanal, [](const QByteArray& s) { Satz(s, TRikaCom::kSatzMax); },
+                          [](int c) { Pruefen(c == 0); },
                           [&]() -> std::optional<QByteArray> {
                               if (befehle-- > 0) return QByteArray("S001");
                               return std::nullopt;
@@ -108,8 +115,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
     }
     case 2: {
         PufferKanal kanal(eingabe, wahl & 4);
-        TSamComThread w({kanal, [](const QByteArray& s) { Satz(s, TSamCom::kSatzMax); }, [](int c) { Pruefen(c == 0); },
-                         std::chrono::milliseconds(10)});
+        TSamComThread w({kanal, [](const QByteArray& s) { Satz(s, TSamCom::kSatzMax); },
+                         [](int c) { Pruefen(c == 0); }, std::chrono::milliseconds(10)});
         w.Execute();
         break;
     }

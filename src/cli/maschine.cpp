@@ -19,11 +19,10 @@ namespace {
 
 constexpr int kGefunden = 0, kFalscherAufruf = 1, kPortFehler = 2, kNichtGefunden = 3;
 
-const char kAufruf[] =
-    "Aufruf: tarvikfinal maschine test --typ 0|1|2 --port P\n"
-    "        tarvikfinal maschine suche [--port P]...\n"
-    "        tarvikfinal maschine empfang --typ 0|1|2 --port P\n"
-    "Typen: 0 Disag RM III, 1 Rika SAG 2, 2 SAM 4000";
+const char kAufruf[] = "Aufruf: tarvikfinal maschine test --typ 0|1|2 --port P\n"
+                       "        tarvikfinal maschine suche [--port P]...\n"
+                       "        tarvikfinal maschine empfang --typ 0|1|2 --port P\n"
+                       "Typen: 0 Disag RM III, 1 Rika SAG 2, 2 SAM 4000";
 
 struct Optionen {
     int typ = -1;
@@ -66,19 +65,27 @@ int Aufruf() {
 
 QString TypName(int typ) {
     switch (typ) {
-    case kTypRm3: return QStringLiteral("Disag RM III");
-    case kTypRika: return QStringLiteral("Rika SAG 2");
-    case kTypSam: return QStringLiteral("SAM 4000");
-    default: return {};
+    case kTypRm3:
+        return QStringLiteral("Disag RM III");
+    case kTypRika:
+        return QStringLiteral("Rika SAG 2");
+    case kTypSam:
+        return QStringLiteral("SAM 4000");
+    default:
+        return {};
     }
 }
 
 QString FehlerText(int code) {
     switch (code) {
-    case kFehlerKeineAntwort: return QStringLiteral("keine Antwort der Maschine");
-    case kFehlerDsr: return QStringLiteral("DSR zu lange aus");
-    case kFehlerSchnittstelleWeg: return QStringLiteral("Schnittstelle nicht mehr vorhanden");
-    default: return QStringLiteral("unbekannt");
+    case kFehlerKeineAntwort:
+        return QStringLiteral("keine Antwort der Maschine");
+    case kFehlerDsr:
+        return QStringLiteral("DSR zu lange aus");
+    case kFehlerSchnittstelleWeg:
+        return QStringLiteral("Schnittstelle nicht mehr vorhanden");
+    default:
+        return QStringLiteral("unbekannt");
     }
 }
 
@@ -86,8 +93,9 @@ int Test(const Optionen& o) {
     if (o.typ < 0 || o.ports.size() != 1) return Aufruf();
     MaschinenTests k;
     const TestErgebnis e = MaschineTesten(k, o.typ, o.ports.first());
-    AusgebenZeile(QStringLiteral("Ergebnis: %1").arg(e.gefunden ? QStringLiteral("gefunden")
-                                                                : QStringLiteral("nicht gefunden")));
+    AusgebenZeile(
+        QStringLiteral("Ergebnis: %1")
+            .arg(e.gefunden ? QStringLiteral("gefunden") : QStringLiteral("nicht gefunden")));
     if (o.typ != kTypSam) AusgebenZeile(QStringLiteral("Text: ") + Sichtbar(e.text));
     AusgebenZeile(e.meldung);
     return e.gefunden ? kGefunden : kNichtGefunden;
@@ -118,9 +126,15 @@ int Empfang(const Optionen& o) {
     if (o.typ < 0 || o.ports.size() != 1) return Aufruf();
     std::unique_ptr<TCustomComPort> komponente;
     switch (o.typ) {
-    case kTypRm3: komponente = std::make_unique<TRm3WinCom>(); break;
-    case kTypRika: komponente = std::make_unique<TRikaCom>(); break;
-    default: komponente = std::make_unique<TSamCom>(); break;
+    case kTypRm3:
+        komponente = std::make_unique<TRm3WinCom>();
+        break;
+    case kTypRika:
+        komponente = std::make_unique<TRikaCom>();
+        break;
+    default:
+        komponente = std::make_unique<TSamCom>();
+        break;
     }
     QObject::connect(komponente.get(), &TCustomComPort::OnData, komponente.get(),
                      [](TCustomComPort*, const QString& daten) {
@@ -128,12 +142,14 @@ int Empfang(const Optionen& o) {
                      });
     QObject::connect(komponente.get(), &TCustomComPort::OnError, komponente.get(),
                      [](TCustomComPort*, int code) {
-                         AusgebenZeile(QStringLiteral("FEHLER %1 (%2)").arg(code).arg(FehlerText(code)));
+                         AusgebenZeile(
+                             QStringLiteral("FEHLER %1 (%2)").arg(code).arg(FehlerText(code)));
                      });
 
     if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return kPortFehler;
     QSocketNotifier melder(g_signalPipe[0], QSocketNotifier::Read);
-    QObject::connect(&melder, &QSocketNotifier::activated, &melder, [] { QCoreApplication::quit(); });
+    QObject::connect(&melder, &QSocketNotifier::activated, &melder,
+                     [] { QCoreApplication::quit(); });
     struct sigaction sa {};
     sa.sa_handler = SignalKam;
     sigemptyset(&sa.sa_mask);
@@ -142,14 +158,15 @@ int Empfang(const Optionen& o) {
 
     komponente->SetPort(o.ports.first());
     komponente->SetConnected(true);
-    Fehler(QStringLiteral("%1 an %2 verbunden; Ende mit Strg+C").arg(TypName(o.typ), o.ports.first()));
+    Fehler(
+        QStringLiteral("%1 an %2 verbunden; Ende mit Strg+C").arg(TypName(o.typ), o.ports.first()));
     QCoreApplication::exec();
     komponente->SetConnected(false);
     Fehler(QStringLiteral("Verbindung geschlossen"));
     return kGefunden;
 }
 
-}  // namespace
+} // namespace
 
 QString Sichtbar(const QString& text) {
     QString s;
@@ -182,4 +199,4 @@ int BefehlMaschine(const QStringList& argumente) {
     return Aufruf();
 }
 
-}  // namespace tarvik::cli
+} // namespace tarvik::cli

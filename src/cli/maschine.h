@@ -14,4 +14,4 @@ int BefehlMaschine(const QStringList& argumente);
 // Control bytes (and the backslash) as \xHH, so that one message stays one line.
 QString Sichtbar(const QString& text);
 
-}  // namespace tarvik::cli
+} // namespace tarvik::cli

@@ -29,12 +29,14 @@ void Briefkasten::Einwerfen(Brief brief) {
         m_briefe.push_back(std::move(brief));
     }
     const uint64_t eins = 1;
-    if (m_fd >= 0) [[maybe_unused]] auto r = ::write(m_fd, &eins, sizeof eins);
+    if (m_fd >= 0) [[maybe_unused]]
+        auto r = ::write(m_fd, &eins, sizeof eins);
 }
 
 void Briefkasten::Zustellen() {
     uint64_t zaehler = 0;
-    if (m_fd >= 0) [[maybe_unused]] auto r = ::read(m_fd, &zaehler, sizeof zaehler);
+    if (m_fd >= 0) [[maybe_unused]]
+        auto r = ::read(m_fd, &zaehler, sizeof zaehler);
     // A handler may run a modal loop (which delivers the next letters itself) or even
     // destroy the component; each letter is taken out before it is handed on.
     const std::shared_ptr<bool> lebt = m_lebt;
@@ -51,4 +53,4 @@ void Briefkasten::Zustellen() {
     }
 }
 
-}  // namespace tarvik
+} // namespace tarvik

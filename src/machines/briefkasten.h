@@ -45,4 +45,4 @@ private:
     std::deque<Brief> m_briefe;
 };
 
-}  // namespace tarvik
+} // namespace tarvik

@@ -7,19 +7,22 @@ namespace tarvik {
 QString Text1252(QByteArrayView bytes) {
     QString text;
     text.reserve(bytes.size());
-    for (char b : bytes) text.append(QChar(Zeichen1252(static_cast<unsigned char>(b))));
+    for (char b : bytes)
+        text.append(QChar(Zeichen1252(static_cast<unsigned char>(b))));
     return text;
 }
 
 QByteArray Bytes1252(const QString& text) {
     QByteArray bytes;
-    for (char32_t z : text.toUcs4()) bytes.append(static_cast<char>(Byte1252(z)));
+    for (char32_t z : text.toUcs4())
+        bytes.append(static_cast<char>(Byte1252(z)));
     return bytes;
 }
 
 std::optional<int> GanzeZahl(QStringView text) {
     qsizetype i = 0;
-    while (i < text.size() && text[i] == QLatin1Char(' ')) ++i;
+    while (i < text.size() && text[i] == QLatin1Char(' '))
+        ++i;
     bool negativ = false;
     if (i < text.size() && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+')))
         negativ = text[i++] == QLatin1Char('-');
@@ -67,10 +70,15 @@ void TCustomComPort::SetConnected(bool verbinden) {
 
 void TCustomComPort::SyncWindowProc(const Brief& brief) {
     switch (brief.art) {
-    case kBriefDaten: Q_EMIT OnData(this, Text1252(brief.text)); break;
-    case kBriefFehler: Q_EMIT OnError(this, brief.wert); break;
-    default: break;
+    case kBriefDaten:
+        Q_EMIT OnData(this, Text1252(brief.text));
+        break;
+    case kBriefFehler:
+        Q_EMIT OnError(this, brief.wert);
+        break;
+    default:
+        break;
     }
 }
 
-}  // namespace tarvik
+} // namespace tarvik

@@ -21,19 +21,19 @@ namespace tarvik {
 
 // OnError codes.
 enum MaschinenFehler : int {
-    kFehlerKeineAntwort = 0,      // the machine did not answer (RM III send, Rika opening, SAM poll)
-    kFehlerDsr = 1,               // older RM III: DSR stayed off too long
-    kFehlerSchnittstelleWeg = 2,  // the port went away while open (adapter pulled)
+    kFehlerKeineAntwort = 0,     // the machine did not answer (RM III send, Rika opening, SAM poll)
+    kFehlerDsr = 1,              // older RM III: DSR stayed off too long
+    kFehlerSchnittstelleWeg = 2, // the port went away while open (adapter pulled)
 };
 
 // Kinds of mailbox letters.
 enum BriefArt : int {
-    kBriefDaten = 1,    // text: one message for OnData
-    kBriefFehler = 2,   // wert: an OnError code
-    kBriefEdit = 3,     // RM III: build the edit answer
-    kBriefEmpfang = 10, // older RM III: bytes are waiting
-    kBriefDsr = 11,     // older RM III: wert is the new DSR state
-    kBriefZeitablauf = 12,  // older RM III: wert is the number of the DSR timeout that fired
+    kBriefDaten = 1,       // text: one message for OnData
+    kBriefFehler = 2,      // wert: an OnError code
+    kBriefEdit = 3,        // RM III: build the edit answer
+    kBriefEmpfang = 10,    // older RM III: bytes are waiting
+    kBriefDsr = 11,        // older RM III: wert is the new DSR state
+    kBriefZeitablauf = 12, // older RM III: wert is the number of the DSR timeout that fired
 };
 
 // The machines speak 8-bit Windows-1252 text; one byte is one character.
@@ -98,7 +98,8 @@ public:
         }
     }
     ~HandlerAbgehaengt() {
-        for (std::size_t i = 0; i < m_flags.size(); ++i) *m_flags[i] = m_alt[i];
+        for (std::size_t i = 0; i < m_flags.size(); ++i)
+            *m_flags[i] = m_alt[i];
     }
     HandlerAbgehaengt(const HandlerAbgehaengt&) = delete;
     HandlerAbgehaengt& operator=(const HandlerAbgehaengt&) = delete;
@@ -108,4 +109,4 @@ private:
     std::vector<bool> m_alt;
 };
 
-}  // namespace tarvik
+} // namespace tarvik

@@ -24,9 +24,9 @@ struct MaschinenTests {
 
 struct TestErgebnis {
     bool gefunden = false;
-    bool testErgebnis = false;  // what Test returned (for the Rika: the second call)
-    QString text;               // model name (RM III) or version digits (Rika)
-    QString meldung;            // the message the settings dialog shows
+    bool testErgebnis = false; // what Test returned (for the Rika: the second call)
+    QString text;              // model name (RM III) or version digits (Rika)
+    QString meldung;           // the message the settings dialog shows
 };
 
 // Throws serial::PortError when the port cannot be opened. The Rika is asked twice; only the
@@ -42,7 +42,7 @@ struct SuchErgebnis {
     int portIndex = -1;
     QString port;
     QString text;
-    QString meldung;  // with "Übernehmen ?" when found, else "Keine Maschine gefunden !"
+    QString meldung; // with "Übernehmen ?" when found, else "Keine Maschine gefunden !"
 };
 
 // Sweeps over the ports, once for each of the dialog's machine entries (three). Throws
@@ -55,4 +55,4 @@ SuchErgebnis MaschineSuchen(MaschinenTests& k, const QStringList& ports,
 // The serial ports the system lists, in natural order of their names.
 QStringList SystemSchnittstellen();
 
-}  // namespace tarvik
+} // namespace tarvik

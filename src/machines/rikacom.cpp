@@ -17,7 +17,7 @@ constexpr char kGenommen = 0x0C;
 constexpr char kEsc = 0x1B;
 constexpr unsigned char kCr = 0x0D;
 
-}  // namespace
+} // namespace
 
 // ---- TRikaConfig ----
 
@@ -99,7 +99,7 @@ bool TRikaComThread::SendQueuedCommand() {
     QByteArray befehl = kEsc + *text;
     if (!befehl.endsWith(char(kCr))) befehl += char(kCr);
     m_a.kanal.write(befehl);
-    return ReadByte(serial::kNoLimit).has_value();  // the answer is not examined
+    return ReadByte(serial::kNoLimit).has_value(); // the answer is not examined
 }
 
 void TRikaComThread::Execute() {
@@ -140,8 +140,8 @@ void TRikaComThread::Execute() {
             else
                 satz.append(*b == kCr ? ';' : static_cast<char>(*b));
         }
-        if (!ganz) break;  // cut short by closing: the machine keeps it and sends it again
-        ReadByte(serial::kNoLimit);  // the check byte, not verified
+        if (!ganz) break;           // cut short by closing: the machine keeps it and sends it again
+        ReadByte(serial::kNoLimit); // the check byte, not verified
         if (!zuLang) Deliver(satz);
         if (m_verloren) break;
         k.write(QByteArrayView(&kGenommen, 1));
@@ -153,7 +153,9 @@ void TRikaComThread::Execute() {
 
 TRikaCom::TRikaCom(QObject* parent) : TCustomComPort({9600, false, false}, parent) {}
 
-TRikaCom::~TRikaCom() { SetConnected(false); }
+TRikaCom::~TRikaCom() {
+    SetConnected(false);
+}
 
 void TRikaCom::SendString(const QByteArray& text) {
     if (!m_worker) return;
@@ -174,16 +176,16 @@ void TRikaCom::OnAfterOpenEvent() {
         std::lock_guard lock(m_befehleMutex);
         m_befehle.clear();
     }
-    m_worker = std::make_unique<TRikaComThread>(TRikaComThread::Anschluss{
-        m_port, [this](const QByteArray& satz) { PostDaten(satz); },
-        [this](int code) { PostFehler(code); }, [this] { return NaechsterBefehl(); },
-        m_antwortGrenze});
+    m_worker = std::make_unique<TRikaComThread>(
+        TRikaComThread::Anschluss{m_port, [this](const QByteArray& satz) { PostDaten(satz); },
+                                  [this](int code) { PostFehler(code); },
+                                  [this] { return NaechsterBefehl(); }, m_antwortGrenze});
     m_worker->Start();
     m_einstellungen.SendAll();
 }
 
 void TRikaCom::OnBeforeCloseEvent() {
-    m_worker.reset();  // the port's stop request is set: the worker leaves its cycle and ends
+    m_worker.reset(); // the port's stop request is set: the worker leaves its cycle and ends
 }
 
 bool TRikaCom::Test() {
@@ -209,4 +211,4 @@ bool TRikaCom::Test(QString& Text) {
     return antwort == 0x00 || antwort == 0x01;
 }
 
-}  // namespace tarvik
+} // namespace tarvik

@@ -30,15 +30,15 @@ public:
     TRikaConfig& operator=(const TRikaConfig&) = delete;
 
     int Serie() const { return m_serie; }
-    void SetSerie(int wert);  // 0..200, "S%03d"
+    void SetSerie(int wert); // 0..200, "S%03d"
     int Teiler() const { return m_teiler; }
-    void SetTeiler(int wert);  // 0..6500, "T%04d"
+    void SetTeiler(int wert); // 0..6500, "T%04d"
     int Teilerfaktor() const { return m_teilerfaktor; }
-    void SetTeilerfaktor(int wert);  // 1..99, "F%02d"
+    void SetTeilerfaktor(int wert); // 1..99, "F%02d"
     RikaSchuss Schuss() const { return m_schuss; }
-    void SetSchuss(RikaSchuss wert);  // "U1".."U5"
+    void SetSchuss(RikaSchuss wert); // "U1".."U5"
     RikaZehntelwertung Zehntelwertung() const { return m_zehntelwertung; }
-    void SetZehntelwertung(RikaZehntelwertung wert);  // "Z0".."Z3"
+    void SetZehntelwertung(RikaZehntelwertung wert); // "Z0".."Z3"
 
     // Sends all five, through their setters, in this order.
     void SendAll();
@@ -61,14 +61,14 @@ class TRikaComThread {
 public:
     struct Anschluss {
         serial::Channel& kanal;
-        std::function<void(const QByteArray&)> deliver;  // one record
-        std::function<void(int)> fehler;                 // an OnError code
-        std::function<std::optional<QByteArray>()> befehl;  // next queued command, no waiting
-        std::chrono::milliseconds antwortGrenze;            // for the answer to 0xD3
+        std::function<void(const QByteArray&)> deliver;    // one record
+        std::function<void(int)> fehler;                   // an OnError code
+        std::function<std::optional<QByteArray>()> befehl; // next queued command, no waiting
+        std::chrono::milliseconds antwortGrenze;           // for the answer to 0xD3
     };
 
     explicit TRikaComThread(Anschluss anschluss) : m_a(std::move(anschluss)) {}
-    ~TRikaComThread();  // waits for the end; the stop request goes through the channel
+    ~TRikaComThread(); // waits for the end; the stop request goes through the channel
     TRikaComThread(const TRikaComThread&) = delete;
     TRikaComThread& operator=(const TRikaComThread&) = delete;
 
@@ -124,10 +124,10 @@ private:
     std::optional<QByteArray> NaechsterBefehl();
 
     TRikaConfig m_einstellungen{this};
-    std::unique_ptr<TRikaComThread> m_worker;  // main thread only
+    std::unique_ptr<TRikaComThread> m_worker; // main thread only
     std::mutex m_befehleMutex;
     std::deque<QByteArray> m_befehle;
     std::chrono::milliseconds m_antwortGrenze = kAntwortGrenze;
 };
 
-}  // namespace tarvik
+} // namespace tarvik

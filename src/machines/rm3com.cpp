@@ -28,7 +28,9 @@ TRm3Com::TRm3Com(QObject* parent) : TCustomComPort({2400, true, true}, parent) {
     m_port.setDsrHandler([this](bool an) { Post({kBriefDsr, {}, an ? 1 : 0}); });
 }
 
-TRm3Com::~TRm3Com() { SetConnected(false); }
+TRm3Com::~TRm3Com() {
+    SetConnected(false);
+}
 
 void TRm3Com::SetInitString(const QString& wert) {
     m_einstellstring = wert;
@@ -47,8 +49,12 @@ void TRm3Com::OnBeforeCloseEvent() {
 
 void TRm3Com::SyncWindowProc(const Brief& brief) {
     switch (brief.art) {
-    case kBriefEmpfang: RxCharEvent(); break;
-    case kBriefDsr: OnDSRChangeEvent(brief.wert != 0); break;
+    case kBriefEmpfang:
+        RxCharEvent();
+        break;
+    case kBriefDsr:
+        OnDSRChangeEvent(brief.wert != 0);
+        break;
     case kBriefZeitablauf:
         // Only the watch that is still running counts; one cancelled meanwhile does not.
         if (m_timeout && brief.wert == m_timeoutNummer) {
@@ -56,7 +62,9 @@ void TRm3Com::SyncWindowProc(const Brief& brief) {
             Rm3TimeoutError();
         }
         break;
-    default: TCustomComPort::SyncWindowProc(brief); break;
+    default:
+        TCustomComPort::SyncWindowProc(brief);
+        break;
     }
 }
 
@@ -91,11 +99,14 @@ void TRm3Com::OnDSRChangeEvent(bool an) {
     m_timeout.reset();
     if (!an) {
         const int nummer = ++m_timeoutNummer;
-        m_timeout = std::make_unique<TTimeoutThread>(
-            m_dsrGrenze, [this, nummer] { Post({kBriefZeitablauf, {}, nummer}); });
+        m_timeout = std::make_unique<TTimeoutThread>(m_dsrGrenze, [this, nummer] {
+            Post({kBriefZeitablauf, {}, nummer});
+        });
     }
 }
 
-void TRm3Com::Rm3TimeoutError() { Q_EMIT OnError(this, kFehlerDsr); }
+void TRm3Com::Rm3TimeoutError() {
+    Q_EMIT OnError(this, kFehlerDsr);
+}
 
-}  // namespace tarvik
+} // namespace tarvik

@@ -18,7 +18,7 @@ namespace tarvik {
 class TTimeoutThread {
 public:
     TTimeoutThread(std::chrono::milliseconds limit, std::function<void()> callback);
-    ~TTimeoutThread();  // stops and waits for the end
+    ~TTimeoutThread(); // stops and waits for the end
     TTimeoutThread(const TTimeoutThread&) = delete;
     TTimeoutThread& operator=(const TTimeoutThread&) = delete;
     void Stop();
@@ -34,7 +34,7 @@ class TRm3Com : public TCustomComPort {
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds kDsrGrenze{15000};
-    static constexpr int kDsrVersuche = 10;  // after "ENDE": up to 10 checks 10 ms apart
+    static constexpr int kDsrVersuche = 10; // after "ENDE": up to 10 checks 10 ms apart
     static constexpr std::chrono::milliseconds kDsrSchritt{10};
     static constexpr int kZeileMax = 4096;
 
@@ -65,8 +65,8 @@ private:
     bool m_opened = false;
     QByteArray m_zeile;
     std::unique_ptr<TTimeoutThread> m_timeout;
-    int m_timeoutNummer = 0;  // tells a stale timeout letter from the running one
+    int m_timeoutNummer = 0; // tells a stale timeout letter from the running one
     std::chrono::milliseconds m_dsrGrenze = kDsrGrenze;
 };
 
-}  // namespace tarvik
+} // namespace tarvik

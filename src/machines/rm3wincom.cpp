@@ -26,11 +26,12 @@ const char* const kKaliber[] = {"22", "32", "33", "9MM", "357", "36", "38", "44"
 const char* const kRingberechnungen[] = {"RB", "MI"};
 const char* const kTeilerauswertungen[] = {"KT", "ZT", "HT"};
 
-}  // namespace
+} // namespace
 
 unsigned char Rm3Pruefzeichen(QByteArrayView text) {
     unsigned char x = 0;
-    for (char b : text) x ^= static_cast<unsigned char>(b);
+    for (char b : text)
+        x ^= static_cast<unsigned char>(b);
     if (static_cast<signed char>(x) < 32) x = static_cast<unsigned char>(x + 32);
     return x;
 }
@@ -67,17 +68,17 @@ void TRm3WinInitstring::Geaendert() {
     if (m_owner) m_owner->Reset();
 }
 
-#define RM3_EIGENSCHAFT(Typ, Name, feld)                                                          \
-    Typ TRm3WinInitstring::Name() const {                                                         \
-        std::lock_guard lock(m_mutex);                                                            \
-        return feld;                                                                              \
-    }                                                                                             \
-    void TRm3WinInitstring::Set##Name(Typ wert) {                                                 \
-        {                                                                                         \
-            std::lock_guard lock(m_mutex);                                                        \
-            feld = wert;                                                                          \
-        }                                                                                         \
-        Geaendert();                                                                              \
+#define RM3_EIGENSCHAFT(Typ, Name, feld)                                                           \
+    Typ TRm3WinInitstring::Name() const {                                                          \
+        std::lock_guard lock(m_mutex);                                                             \
+        return feld;                                                                               \
+    }                                                                                              \
+    void TRm3WinInitstring::Set##Name(Typ wert) {                                                  \
+        {                                                                                          \
+            std::lock_guard lock(m_mutex);                                                         \
+            feld = wert;                                                                           \
+        }                                                                                          \
+        Geaendert();                                                                               \
     }
 
 RM3_EIGENSCHAFT(TRm3WinScheibenTyp, Scheibentyp, m_scheibentyp)
@@ -87,17 +88,17 @@ RM3_EIGENSCHAFT(TRm3WinRingberechnung, Ringberechnung, m_ringberechnung)
 RM3_EIGENSCHAFT(TRm3WinTeilerauswertung, Teilerauswertung, m_teilerauswertung)
 #undef RM3_EIGENSCHAFT
 
-#define RM3_TEXT(Name, feld)                                                                      \
-    QString TRm3WinInitstring::Name() const {                                                     \
-        std::lock_guard lock(m_mutex);                                                            \
-        return feld;                                                                              \
-    }                                                                                             \
-    void TRm3WinInitstring::Set##Name(const QString& wert) {                                      \
-        {                                                                                         \
-            std::lock_guard lock(m_mutex);                                                        \
-            feld = wert;                                                                          \
-        }                                                                                         \
-        Geaendert();                                                                              \
+#define RM3_TEXT(Name, feld)                                                                       \
+    QString TRm3WinInitstring::Name() const {                                                      \
+        std::lock_guard lock(m_mutex);                                                             \
+        return feld;                                                                               \
+    }                                                                                              \
+    void TRm3WinInitstring::Set##Name(const QString& wert) {                                       \
+        {                                                                                          \
+            std::lock_guard lock(m_mutex);                                                         \
+            feld = wert;                                                                           \
+        }                                                                                          \
+        Geaendert();                                                                               \
     }
 
 RM3_TEXT(Teilergrenze, m_teilergrenze)
@@ -285,7 +286,9 @@ TRm3WinCom::TRm3WinCom(QObject* parent) : TCustomComPort({38400, true, false}, p
     m_port.setRxHandler([this](int n) { RxCharEvent(n); });
 }
 
-TRm3WinCom::~TRm3WinCom() { SetConnected(false); }
+TRm3WinCom::~TRm3WinCom() {
+    SetConnected(false);
+}
 
 void TRm3WinCom::OnAfterOpenEvent() {
     m_opened = true;
@@ -308,7 +311,7 @@ void TRm3WinCom::OnBeforeCloseEvent() {
     }
     if (worker) {
         worker->Stop();
-        worker.reset();  // waits for its end
+        worker.reset(); // waits for its end
     }
     m_opened = false;
 }
@@ -351,7 +354,7 @@ void TRm3WinCom::EmpfangVerarbeiten(QByteArrayView bytes) {
         m_port.writeAhead(kAck);
         QByteArray zeile = std::move(m_zeile);
         m_zeile.clear();
-        zeile.chop(1);  // the check character
+        zeile.chop(1); // the check character
         ZeileVerarbeiten(zeile);
     }
 }
@@ -399,7 +402,8 @@ void TRm3WinCom::ProcessEdit() {
     }
     {
         std::lock_guard lock(m_editMutex);
-        for (qsizetype i = 0; i < liste.size() && i < m_editListe.size(); ++i) m_editListe[i] = liste[i];
+        for (qsizetype i = 0; i < liste.size() && i < m_editListe.size(); ++i)
+            m_editListe[i] = liste[i];
     }
     SendEdit(liste);
     m_editing = false;
@@ -436,13 +440,14 @@ bool TRm3WinCom::Test(QString& Text) {
     bool ok = false;
     QByteArray antwort;
     {
-        TRm3WinSendThread probe(*this);  // not started: the probe runs on this thread
+        TRm3WinSendThread probe(*this); // not started: the probe runs on this thread
         ok = probe.Transmit("TYP", kEnqVersuche, true);
     }
     if (ok) {
         const auto bis = Clock::now() + kAntwortWarten;
         while (!antwort.contains(kCr)) {
-            const auto rest = std::chrono::duration_cast<std::chrono::milliseconds>(bis - Clock::now());
+            const auto rest =
+                std::chrono::duration_cast<std::chrono::milliseconds>(bis - Clock::now());
             if (rest <= std::chrono::milliseconds::zero()) break;
             if (m_port.waitForInput(rest) != Wait::Ready) break;
             antwort += m_port.read(serial::Port::kInputLimit);
@@ -456,4 +461,4 @@ bool TRm3WinCom::Test(QString& Text) {
     return ok;
 }
 
-}  // namespace tarvik
+} // namespace tarvik

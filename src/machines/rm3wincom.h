@@ -20,7 +20,19 @@
 namespace tarvik {
 
 enum TRm3WinScheibenTyp {
-    stLG10, stLG5, stLGES, stLP, stZS, stLS1, stLS2, stKK50, stGK10, stGK5, stSCHFE, stUSE1, stUSE2
+    stLG10,
+    stLG5,
+    stLGES,
+    stLP,
+    stZS,
+    stLS1,
+    stLS2,
+    stKK50,
+    stGK10,
+    stGK5,
+    stSCHFE,
+    stUSE1,
+    stUSE2
 };
 enum TRm3WinRingauswertung { raGR, raZR, raKR };
 enum TRm3WinKaliber { kl22, kl32, kl33, kl9MM, kl357, kl36, kl38, kl44, kl45, kl58 };
@@ -66,11 +78,11 @@ public:
     QString Zwischensummenschusszahl() const;
     void SetZwischensummenschusszahl(const QString& wert);
     bool Scheibenaufdruck() const;
-    void SetScheibenaufdruck(bool wert);  // sends only when set to false
+    void SetScheibenaufdruck(bool wert); // sends only when set to false
     bool Teilermarkierung() const;
-    void SetTeilermarkierung(bool wert);  // sends only when set to true
+    void SetTeilermarkierung(bool wert); // sends only when set to true
     QString Scheibentext() const;
-    void SetScheibentext(const QString& wert);  // an empty text is stored without sending
+    void SetScheibentext(const QString& wert); // an empty text is stored without sending
 
     QString BuildInitString() const;
 
@@ -97,14 +109,14 @@ private:
 struct TEditEntry {
     int Schussnr = 0;
     QString Ringwert;
-    QChar Status;  // 'V': OnEdit is still to see it; 'U': not (seen, or marked "G" by the machine)
+    QChar Status; // 'V': OnEdit is still to see it; 'U': not (seen, or marked "G" by the machine)
 };
 
 // Sends the queued messages one after the other with the handshake.
 class TRm3WinSendThread {
 public:
     explicit TRm3WinSendThread(TRm3WinCom& owner);
-    ~TRm3WinSendThread();  // stops and waits for the end
+    ~TRm3WinSendThread(); // stops and waits for the end
     TRm3WinSendThread(const TRm3WinSendThread&) = delete;
     TRm3WinSendThread& operator=(const TRm3WinSendThread&) = delete;
 
@@ -133,7 +145,7 @@ public:
     static constexpr std::chrono::milliseconds kAckWarten{300};
     static constexpr int kEnqVersuche = 10;
     static constexpr int kSendungen = 5;
-    static constexpr std::chrono::milliseconds kAntwortWarten{100};  // Test: the TYP reply
+    static constexpr std::chrono::milliseconds kAntwortWarten{100}; // Test: the TYP reply
     // A machine that never sends CR does not make the line grow without end.
     static constexpr int kZeileMax = 4096;
 
@@ -181,7 +193,7 @@ private:
 
     TRm3WinInitstring m_einstellstring{this};
 
-    std::mutex m_workerMutex;  // the worker pointer: the event thread queues through it
+    std::mutex m_workerMutex; // the worker pointer: the event thread queues through it
     std::unique_ptr<TRm3WinSendThread> m_worker;
     std::atomic<bool> m_opened{false};
     std::atomic<bool> m_editing{false};
@@ -194,7 +206,7 @@ private:
     mutable std::mutex m_editMutex;
     QList<TEditEntry> m_editListe;
 
-    QByteArray m_zeile;  // event thread only
+    QByteArray m_zeile; // event thread only
 };
 
-}  // namespace tarvik
+} // namespace tarvik

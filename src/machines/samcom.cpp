@@ -15,7 +15,7 @@ constexpr unsigned char kEtb = 0x17;
 constexpr char kAck = 0x06;
 constexpr unsigned char kCr = 0x0D;
 
-}  // namespace
+} // namespace
 
 TSamComThread::~TSamComThread() {
     if (m_thread.joinable()) m_thread.join();
@@ -46,7 +46,7 @@ void TSamComThread::Execute() {
         if (p != Wait::Timeout) break;
         k.write(QByteArrayView(&kEnq, 1));
         const std::optional<unsigned char> antwort = ReadByte(true);
-        if (!antwort || *antwort != kStx) continue;  // NAK, anything else, or silence
+        if (!antwort || *antwort != kStx) continue; // NAK, anything else, or silence
 
         QByteArray satz;
         bool ganz = false;
@@ -61,8 +61,8 @@ void TSamComThread::Execute() {
             else
                 satz.append(*b == kCr ? ';' : static_cast<char>(*b));
         }
-        if (!ganz) break;  // cut short by closing: not acknowledged, the machine sends it again
-        ReadByte(false);   // two check bytes, not verified
+        if (!ganz) break; // cut short by closing: not acknowledged, the machine sends it again
+        ReadByte(false);  // two check bytes, not verified
         ReadByte(false);
         if (!zuLang) Deliver(satz);
         if (m_verloren) break;
@@ -76,16 +76,20 @@ void TSamComThread::Execute() {
 
 TSamCom::TSamCom(QObject* parent) : TCustomComPort({9600, false, false}, parent) {}
 
-TSamCom::~TSamCom() { SetConnected(false); }
+TSamCom::~TSamCom() {
+    SetConnected(false);
+}
 
 void TSamCom::OnAfterOpenEvent() {
-    m_worker = std::make_unique<TSamComThread>(TSamComThread::Anschluss{
-        m_port, [this](const QByteArray& satz) { PostDaten(satz); },
-        [this](int code) { PostFehler(code); }, m_antwortGrenze});
+    m_worker = std::make_unique<TSamComThread>(
+        TSamComThread::Anschluss{m_port, [this](const QByteArray& satz) { PostDaten(satz); },
+                                 [this](int code) { PostFehler(code); }, m_antwortGrenze});
     m_worker->Start();
 }
 
-void TSamCom::OnBeforeCloseEvent() { m_worker.reset(); }
+void TSamCom::OnBeforeCloseEvent() {
+    m_worker.reset();
+}
 
 bool TSamCom::Test() {
     if (Connected()) return false;
@@ -101,4 +105,4 @@ bool TSamCom::Test() {
     return antwort == kNak || antwort == static_cast<unsigned char>(kAck);
 }
 
-}  // namespace tarvik
+} // namespace tarvik

@@ -18,13 +18,13 @@ class TSamComThread {
 public:
     struct Anschluss {
         serial::Channel& kanal;
-        std::function<void(const QByteArray&)> deliver;  // one record
-        std::function<void(int)> fehler;                 // an OnError code
-        std::chrono::milliseconds antwortGrenze;         // for the answer to a poll
+        std::function<void(const QByteArray&)> deliver; // one record
+        std::function<void(int)> fehler;                // an OnError code
+        std::chrono::milliseconds antwortGrenze;        // for the answer to a poll
     };
 
     explicit TSamComThread(Anschluss anschluss) : m_a(std::move(anschluss)) {}
-    ~TSamComThread();  // waits for the end; the stop request goes through the channel
+    ~TSamComThread(); // waits for the end; the stop request goes through the channel
     TSamComThread(const TSamComThread&) = delete;
     TSamComThread& operator=(const TSamComThread&) = delete;
 
@@ -68,8 +68,8 @@ protected:
     void OnBeforeCloseEvent() override;
 
 private:
-    std::unique_ptr<TSamComThread> m_worker;  // main thread only
+    std::unique_ptr<TSamComThread> m_worker; // main thread only
     std::chrono::milliseconds m_antwortGrenze = kAntwortGrenze;
 };
 
-}  // namespace tarvik
+} // namespace tarvik

@@ -28,10 +28,11 @@ struct Ereignisse {
 
     explicit Ereignisse(TCustomComPort& k) {
         uhr.start();
-        QObject::connect(&k, &TCustomComPort::OnData, &k, [this](TCustomComPort*, const QString& d) {
-            daten << d;
-            datenMs << uhr.elapsed();
-        });
+        QObject::connect(&k, &TCustomComPort::OnData, &k,
+                         [this](TCustomComPort*, const QString& d) {
+                             daten << d;
+                             datenMs << uhr.elapsed();
+                         });
         QObject::connect(&k, &TCustomComPort::OnError, &k, [this](TCustomComPort*, int c) {
             fehler << c;
             fehlerMs << uhr.elapsed();
@@ -64,7 +65,8 @@ public:
     QByteArray Lesen() {
         QByteArray alles;
         char b[4096];
-        for (ssize_t n; (n = ::read(m_master, b, sizeof b)) > 0;) alles.append(b, n);
+        for (ssize_t n; (n = ::read(m_master, b, sizeof b)) > 0;)
+            alles.append(b, n);
         return alles;
     }
     void Schliessen() {
@@ -87,4 +89,4 @@ inline double ProzessCpuMs() {
            (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1000.0;
 }
 
-}  // namespace tarvik::test
+} // namespace tarvik::test

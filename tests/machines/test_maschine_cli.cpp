@@ -60,18 +60,20 @@ Ergebnis Tarvikfinal(const QStringList& argumente) {
 }
 
 QString SimTyp(int typ) {
-    return typ == 0 ? QStringLiteral("rm3") : typ == 1 ? QStringLiteral("rika") : QStringLiteral("sam");
+    return typ == 0   ? QStringLiteral("rm3")
+           : typ == 1 ? QStringLiteral("rika")
+                      : QStringLiteral("sam");
 }
 
 void Typen() {
     QTest::addColumn<int>("typ");
-    QTest::addColumn<QString>("meldung");  // %1: the port
+    QTest::addColumn<QString>("meldung"); // %1: the port
     QTest::newRow("RM III") << 0 << "Auswertmaschine Disag Modell RM III\nan %1 gefunden!";
     QTest::newRow("Rika") << 1 << "Auswertmaschine Rika SAG Version V2.01\nan %1 gefunden!";
     QTest::newRow("SAM") << 2 << "Auswertmaschine SAM 4000\nan %1 gefunden!";
 }
 
-}  // namespace
+} // namespace
 
 class TestMaschineCli : public QObject {
     Q_OBJECT
@@ -88,10 +90,11 @@ private Q_SLOTS:
 void TestMaschineCli::test() {
     QFETCH(int, typ);
     QFETCH(QString, meldung);
-    SimProzess sim({QStringLiteral("--typ"), SimTyp(typ), QStringLiteral("--intervall"), QStringLiteral("0")});
+    SimProzess sim(
+        {QStringLiteral("--typ"), SimTyp(typ), QStringLiteral("--intervall"), QStringLiteral("0")});
     QVERIFY(!sim.Pfad().isEmpty());
-    const Ergebnis e = Tarvikfinal({QStringLiteral("test"), QStringLiteral("--typ"), QString::number(typ),
-                                    QStringLiteral("--port"), sim.Pfad()});
+    const Ergebnis e = Tarvikfinal({QStringLiteral("test"), QStringLiteral("--typ"),
+                                    QString::number(typ), QStringLiteral("--port"), sim.Pfad()});
     QCOMPARE(e.code, 0);
     QVERIFY2(e.aus.startsWith(QStringLiteral("Ergebnis: gefunden\n")), qPrintable(e.aus));
     QVERIFY2(e.aus.contains(meldung.arg(sim.Pfad())), qPrintable(e.aus));
@@ -99,36 +102,49 @@ void TestMaschineCli::test() {
 
 void TestMaschineCli::testOhneMaschine() {
     test::StillesGeraet still;
-    Ergebnis e = Tarvikfinal({QStringLiteral("test"), QStringLiteral("--typ=2"), QStringLiteral("--port"), still.Pfad()});
+    Ergebnis e = Tarvikfinal({QStringLiteral("test"), QStringLiteral("--typ=2"),
+                              QStringLiteral("--port"), still.Pfad()});
     QCOMPARE(e.code, 3);
-    QVERIFY(e.aus.contains(QStringLiteral("Auswertmaschine SAM 4000\nan %1 nicht gefunden!").arg(still.Pfad())));
-    e = Tarvikfinal({QStringLiteral("test"), QStringLiteral("--typ"), QStringLiteral("1"), QStringLiteral("--port"),
-                     QStringLiteral("/dev/tarvik-fehlt")});
+    QVERIFY(e.aus.contains(
+        QStringLiteral("Auswertmaschine SAM 4000\nan %1 nicht gefunden!").arg(still.Pfad())));
+    e = Tarvikfinal({QStringLiteral("test"), QStringLiteral("--typ"), QStringLiteral("1"),
+                     QStringLiteral("--port"), QStringLiteral("/dev/tarvik-fehlt")});
     QCOMPARE(e.code, 2);
-    QVERIFY2(e.fehler.contains(QStringLiteral("/dev/tarvik-fehlt kann nicht geöffnet werden")), qPrintable(e.fehler));
-    QCOMPARE(Tarvikfinal({QStringLiteral("test"), QStringLiteral("--typ"), QStringLiteral("3"), QStringLiteral("--port"),
-                          still.Pfad()}).code, 1);
-    QCOMPARE(Tarvikfinal({QStringLiteral("empfang"), QStringLiteral("--typ"), QStringLiteral("0")}).code, 1);
-    QCOMPARE(Tarvikfinal({QStringLiteral("suche"), QStringLiteral("--port"), QStringLiteral("/dev/tarvik-fehlt")}).code, 2);
+    QVERIFY2(e.fehler.contains(QStringLiteral("/dev/tarvik-fehlt kann nicht geöffnet werden")),
+             qPrintable(e.fehler));
+    QCOMPARE(Tarvikfinal({QStringLiteral("test"), QStringLiteral("--typ"), QStringLiteral("3"),
+                          QStringLiteral("--port"), still.Pfad()})
+                 .code,
+             1);
+    QCOMPARE(
+        Tarvikfinal({QStringLiteral("empfang"), QStringLiteral("--typ"), QStringLiteral("0")}).code,
+        1);
+    QCOMPARE(Tarvikfinal({QStringLiteral("suche"), QStringLiteral("--port"),
+                          QStringLiteral("/dev/tarvik-fehlt")})
+                 .code,
+             2);
 }
 
 void TestMaschineCli::suche_data() {
     QTest::addColumn<int>("typ");
-    QTest::addColumn<QString>("meldung");  // %1: the port
+    QTest::addColumn<QString>("meldung"); // %1: the port
     QTest::newRow("RM III") << 0 << "Disag Modell RM III an\n%1 gefunden !\n\nÜbernehmen ?";
-    QTest::newRow("Rika") << 1 << "Auswertmaschine Rika SAG Version 201\nan %1 gefunden!\n\nÜbernehmen ?";
+    QTest::newRow("Rika")
+        << 1 << "Auswertmaschine Rika SAG Version 201\nan %1 gefunden!\n\nÜbernehmen ?";
     QTest::newRow("SAM") << 2 << "Auswertmaschine SAM 4000\nan %1 gefunden!\n\nÜbernehmen ?";
 }
 
 void TestMaschineCli::suche() {
     QFETCH(int, typ);
     QFETCH(QString, meldung);
-    SimProzess sim({QStringLiteral("--typ"), SimTyp(typ), QStringLiteral("--intervall"), QStringLiteral("0")});
-    test::StillesGeraet still;  // another port, probed first, where nothing answers
+    SimProzess sim(
+        {QStringLiteral("--typ"), SimTyp(typ), QStringLiteral("--intervall"), QStringLiteral("0")});
+    test::StillesGeraet still; // another port, probed first, where nothing answers
     const Ergebnis e = Tarvikfinal({QStringLiteral("suche"), QStringLiteral("--port"), still.Pfad(),
                                     QStringLiteral("--port"), sim.Pfad()});
     QCOMPARE(e.code, 0);
-    QCOMPARE(e.aus, meldung.arg(sim.Pfad()) + QStringLiteral("\nMaschinenTyp: %1\nPort: %2\n").arg(typ).arg(sim.Pfad()));
+    QCOMPARE(e.aus, meldung.arg(sim.Pfad()) +
+                        QStringLiteral("\nMaschinenTyp: %1\nPort: %2\n").arg(typ).arg(sim.Pfad()));
     QVERIFY(e.fehler.startsWith(QStringLiteral("prüfe %1 auf Disag RM III\n").arg(still.Pfad())));
 }
 
@@ -155,9 +171,9 @@ void TestMaschineCli::empfang() {
     SimProzess sim({QStringLiteral("--typ"), SimTyp(typ), QStringLiteral("--schuesse"), datei,
                     QStringLiteral("--intervall"), QStringLiteral("150")});
     QProcess monitor;
-    monitor.start(QStringLiteral(TARVIKFINAL), {QStringLiteral("maschine"), QStringLiteral("empfang"),
-                                                QStringLiteral("--typ"), QString::number(typ),
-                                                QStringLiteral("--port"), sim.Pfad()});
+    monitor.start(QStringLiteral(TARVIKFINAL),
+                  {QStringLiteral("maschine"), QStringLiteral("empfang"), QStringLiteral("--typ"),
+                   QString::number(typ), QStringLiteral("--port"), sim.Pfad()});
     QVERIFY(monitor.waitForStarted());
     QString aus;
     auto zeilen = [&] { return aus.split(QLatin1Char('\n'), Qt::SkipEmptyParts); };
@@ -169,7 +185,7 @@ void TestMaschineCli::empfang() {
         aus += QString::fromUtf8(monitor.readAllStandardOutput());
     }
     QTRY_COMPARE_WITH_TIMEOUT(int(sim.Ausgabe().count(QStringLiteral("abgeholt:"))), 5, 10000);
-    QTest::qWait(300);  // nothing more may come
+    QTest::qWait(300); // nothing more may come
     aus += QString::fromUtf8(monitor.readAllStandardOutput());
     ::kill(static_cast<pid_t>(monitor.processId()), SIGINT);
     QVERIFY(monitor.waitForFinished(10000));
@@ -177,7 +193,8 @@ void TestMaschineCli::empfang() {
     QCOMPARE(monitor.exitCode(), 0);
     aus += QString::fromUtf8(monitor.readAllStandardOutput());
     QCOMPARE(zeilen(), erwartet);
-    QVERIFY(QString::fromUtf8(monitor.readAllStandardError()).contains(QStringLiteral("Verbindung geschlossen")));
+    QVERIFY(QString::fromUtf8(monitor.readAllStandardError())
+                .contains(QStringLiteral("Verbindung geschlossen")));
     if (typ == 1) QTRY_VERIFY(sim.Ausgabe().contains(QStringLiteral("Verbindung geschlossen")));
 }
 

@@ -29,7 +29,7 @@ private Q_SLOTS:
 void TestRikaCom::befehle_data() {
     QTest::addColumn<QString>("eigenschaft");
     QTest::addColumn<int>("wert");
-    QTest::addColumn<QByteArray>("befehl");  // empty: ignored
+    QTest::addColumn<QByteArray>("befehl"); // empty: ignored
     QTest::addColumn<int>("gespeichert");
     QTest::newRow("Serie 7") << "Serie" << 7 << QByteArray("S007") << 7;
     QTest::newRow("Serie 0") << "Serie" << 0 << QByteArray("S000") << 0;
@@ -44,8 +44,10 @@ void TestRikaCom::befehle_data() {
     QTest::newRow("Teilerfaktor 100 ignoriert") << "Teilerfaktor" << 100 << QByteArray() << 1;
     QTest::newRow("Schuss sz3") << "Schuss" << int(sz3) << QByteArray("U3") << int(sz3);
     QTest::newRow("Schuss ausserhalb ignoriert") << "Schuss" << 7 << QByteArray() << int(sz1);
-    QTest::newRow("Zehntelwertung zwZRT") << "Zehntelwertung" << int(zwZRT) << QByteArray("Z3") << int(zwZRT);
-    QTest::newRow("Zehntelwertung zwKZ") << "Zehntelwertung" << int(zwKZ) << QByteArray("Z0") << int(zwKZ);
+    QTest::newRow("Zehntelwertung zwZRT")
+        << "Zehntelwertung" << int(zwZRT) << QByteArray("Z3") << int(zwZRT);
+    QTest::newRow("Zehntelwertung zwKZ")
+        << "Zehntelwertung" << int(zwKZ) << QByteArray("Z0") << int(zwKZ);
 }
 
 void TestRikaCom::befehle() {
@@ -57,12 +59,13 @@ void TestRikaCom::befehle() {
     TRikaCom k;
     k.SetPort(m.Pfad());
     k.SetConnected(true);
-    QTRY_COMPARE(m.Anzahl("befehl"), 5);  // the settings of the open
+    QTRY_COMPARE(m.Anzahl("befehl"), 5); // the settings of the open
     TRikaConfig& c = k.Einstellungen();
     int jetzt = -1;
     if (eigenschaft == QLatin1String("Serie")) c.SetSerie(wert), jetzt = c.Serie();
     if (eigenschaft == QLatin1String("Teiler")) c.SetTeiler(wert), jetzt = c.Teiler();
-    if (eigenschaft == QLatin1String("Teilerfaktor")) c.SetTeilerfaktor(wert), jetzt = c.Teilerfaktor();
+    if (eigenschaft == QLatin1String("Teilerfaktor"))
+        c.SetTeilerfaktor(wert), jetzt = c.Teilerfaktor();
     if (eigenschaft == QLatin1String("Schuss")) c.SetSchuss(RikaSchuss(wert)), jetzt = c.Schuss();
     if (eigenschaft == QLatin1String("Zehntelwertung"))
         c.SetZehntelwertung(RikaZehntelwertung(wert)), jetzt = c.Zehntelwertung();
@@ -90,7 +93,8 @@ void TestRikaCom::oeffnenUndSchliessen() {
     const QByteArray erwartet = "\xD3"
                                 "\x1BS001\r\x16"
                                 "\x1BT0000\r\x16"
-                                "\x1B" "F01\r\x16"
+                                "\x1B"
+                                "F01\r\x16"
                                 "\x1BU1\r\x16"
                                 "\x1BZ1\r\x16"
                                 "\x16";
@@ -109,7 +113,7 @@ void TestRikaCom::befehlEndetMitCr() {
     k.SendString("X12\r");
     k.SendString("Y3");
     QTRY_VERIFY(m.Empfangen().contains("\x1BY3\r\x16"));
-    QVERIFY(m.Empfangen().contains("\x1BX12\r\x16"));  // no second CR
+    QVERIFY(m.Empfangen().contains("\x1BX12\r\x16")); // no second CR
 }
 
 void TestRikaCom::geschlossenNichtsGesendet() {
@@ -126,7 +130,7 @@ void TestRikaCom::geschlossenNichtsGesendet() {
 }
 
 void TestRikaCom::pollOhneSatz() {
-    Simulator m(sim::Typ::Rika);  // answers a poll without record with 0x00
+    Simulator m(sim::Typ::Rika); // answers a poll without record with 0x00
     TRikaCom k;
     test::Ereignisse e(k);
     k.SetPort(m.Pfad());
@@ -155,16 +159,16 @@ void TestRikaCom::saetze() {
     QTRY_COMPARE(e.daten.size(), 3);
     const QString s = e.daten[0];
     const QByteArray gesendet = sim::RikaSatz(1, {104, 120, -35, '?'});
-    QCOMPARE(s.size(), gesendet.size());  // CR became ";", nothing else changed
+    QCOMPARE(s.size(), gesendet.size()); // CR became ";", nothing else changed
     QCOMPARE(s, QString::fromLatin1(QByteArray(gesendet).replace('\r', ';')));
     QCOMPARE(s[16], QLatin1Char(';'));
-    QCOMPARE(s.mid(32, 3), QStringLiteral("104"));  // characters 33 to 35
-    QCOMPARE(s[36], QLatin1Char('?'));              // character 37
-    QCOMPARE(s.mid(42, 6).trimmed(), QStringLiteral("122"));  // 43 to 48
-    QCOMPARE(s.mid(49, 6).trimmed(), QStringLiteral("36"));   // 50 to 55
+    QCOMPARE(s.mid(32, 3), QStringLiteral("104"));           // characters 33 to 35
+    QCOMPARE(s[36], QLatin1Char('?'));                       // character 37
+    QCOMPARE(s.mid(42, 6).trimmed(), QStringLiteral("122")); // 43 to 48
+    QCOMPARE(s.mid(49, 6).trimmed(), QStringLiteral("36"));  // 50 to 55
     QCOMPARE(e.daten[1].mid(32, 3), QStringLiteral("098"));
     QCOMPARE(e.daten[2].mid(32, 3), QStringLiteral("000"));
-    QTRY_COMPARE(m.Anzahl("abgeholt"), 3);  // each taken with 0x0C, none sent twice
+    QTRY_COMPARE(m.Anzahl("abgeholt"), 3); // each taken with 0x0C, none sent twice
     QCOMPARE(m.Anzahl("gesendet"), 3);
 }
 
@@ -199,13 +203,13 @@ void TestRikaCom::testOhneVersion() {
     QVERIFY(k.Test(text));
     QCOMPARE(text, QStringLiteral("201"));
     m.SetVersion(QByteArray());
-    QVERIFY(k.Test(text));  // answered the poll but sent no version
+    QVERIFY(k.Test(text)); // answered the poll but sent no version
     QCOMPARE(text, QString());
     m.SetSynAntwort(0x01);
     QVERIFY(k.Test(text));
     m.SetSynAntwort(0x07);
     QVERIFY(!k.Test(text));
-    QCOMPARE(m.Anzahl("befehl"), 0);  // Test sends no settings
+    QCOMPARE(m.Anzahl("befehl"), 0); // Test sends no settings
 }
 
 QTEST_GUILESS_MAIN(TestRikaCom)

@@ -33,7 +33,7 @@ void TestRm3Com::einstellstring() {
     k.SetInitString(QStringLiteral("999"));
     QTRY_COMPARE(m.Empfangen(), QByteArray("131501121\r999\r"));
     k.SetConnected(false);
-    k.SetInitString(QStringLiteral("12"));  // closed: only stored
+    k.SetInitString(QStringLiteral("12")); // closed: only stored
     QTest::qWait(30);
     QCOMPARE(m.Empfangen(), QByteArray("131501121\r999\r"));
     QCOMPARE(k.Einstellstring(), QStringLiteral("12"));
@@ -47,12 +47,12 @@ void TestRm3Com::zeilen() {
     test::Ereignisse e(k);
     k.SetPort(m.Pfad());
     k.SetConnected(true);
-    m.RohSenden(QByteArray("ab\0c", 4));  // NUL is dropped, the line waits for its CR
+    m.RohSenden(QByteArray("ab\0c", 4)); // NUL is dropped, the line waits for its CR
     QTest::qWait(50);
     QVERIFY(e.daten.isEmpty());
     m.RohSenden("d\rSCH=1;10.4\r");
     QTRY_COMPARE(e.daten.size(), 2);
-    QCOMPARE(e.daten, (QStringList{"abcd", "SCH=1;10.4"}));  // nothing removed
+    QCOMPARE(e.daten, (QStringList{"abcd", "SCH=1;10.4"})); // nothing removed
     QVERIFY(e.fehler.isEmpty());
 }
 
@@ -68,7 +68,8 @@ void TestRm3Com::endeSendetEinstellstringZuerst() {
         // The text was written before this handler runs; it reaches the machine meanwhile.
         QElapsedTimer uhr;
         uhr.start();
-        while (m.Anzahl("nachricht") < 2 && uhr.elapsed() < 5000) std::this_thread::sleep_for(2ms);
+        while (m.Anzahl("nachricht") < 2 && uhr.elapsed() < 5000)
+            std::this_thread::sleep_for(2ms);
         beimEnde = m.Anzahl("nachricht");
     });
     m.TextSenden("ENDE");
@@ -77,7 +78,7 @@ void TestRm3Com::endeSendetEinstellstringZuerst() {
 }
 
 void TestRm3Com::dsrWache_data() {
-    QTest::addColumn<int>("ausMs");  // DSR off for this long, then on again; -1: stays off
+    QTest::addColumn<int>("ausMs"); // DSR off for this long, then on again; -1: stays off
     QTest::addColumn<int>("fehler");
     QTest::newRow("kurz aus, keine Meldung") << 100 << 0;
     QTest::newRow("bleibt aus, eine Meldung") << -1 << 1;
@@ -105,7 +106,7 @@ void TestRm3Com::dsrWache() {
         QCOMPARE(e.fehler.first(), int(kFehlerDsr));
         QVERIFY(e.fehlerMs.first() >= 1000);
     }
-    QVERIFY(k.Connected());  // the error closes nothing
+    QVERIFY(k.Connected()); // the error closes nothing
     // Closing cancels a running watch.
     k.Schnittstelle().fakeDsr(true);
     k.Schnittstelle().fakeDsr(false);
@@ -133,7 +134,7 @@ void TestRm3Com::zweiterAbfallStartetNeu() {
     QTRY_COMPARE_WITH_TIMEOUT(e.fehler.size(), 1, 5000);
     QVERIFY2(seitZweitem.elapsed() >= 800, "the limit counts from the second drop");
     QTest::qWait(1000);
-    QCOMPARE(e.fehler.size(), 1);  // once per drop
+    QCOMPARE(e.fehler.size(), 1); // once per drop
     k.Schnittstelle().fakeDsr(std::nullopt);
 }
 

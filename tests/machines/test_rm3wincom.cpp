@@ -29,7 +29,7 @@ void Formwerte(TRm3WinInitstring& e) {
     e.SetScheibentext(QStringLiteral("Testtext"));
 }
 
-}  // namespace
+} // namespace
 
 class TestRm3WinCom : public QObject {
     Q_OBJECT
@@ -83,7 +83,8 @@ void TestRm3WinCom::initString_data() {
         << 1 << "SCH=LGES;RIA=ZR;KAL=22;RIB=RB;TEA=KT;TEG=0;SSC=1;SGE=120;SZI=80;DRT=Testtext";
     QTest::newRow("ohne Scheibenaufdruck und Text, andere Tokens")
         << 2 << "SCH=USE2;RIA=KR;KAL=9MM;RIB=MI;TEA=HT;TEG=250;SSC=3;SGE=10;SZI=0;KSD;TEM";
-    QTest::newRow("Luftpistole") << 3 << "SCH=LP;RIA=GR;KAL=58;RIB=RB;TEA=ZT;TEG=250;SSC=1;SGE=10;SZI=0;TEM;DRT=Text";
+    QTest::newRow("Luftpistole")
+        << 3 << "SCH=LP;RIA=GR;KAL=58;RIB=RB;TEA=ZT;TEG=250;SSC=1;SGE=10;SZI=0;TEM;DRT=Text";
 }
 
 void TestRm3WinCom::initString() {
@@ -91,7 +92,9 @@ void TestRm3WinCom::initString() {
     QFETCH(QString, erwartet);
     TRm3WinInitstring e;
     switch (fall) {
-    case 1: Formwerte(e); break;
+    case 1:
+        Formwerte(e);
+        break;
     case 2:
         e.SetScheibentyp(stUSE2);
         e.SetRingauswertung(raKR);
@@ -107,7 +110,8 @@ void TestRm3WinCom::initString() {
         e.SetKalibereinstellung(kl58);
         e.SetTeilerauswertung(taZT);
         break;
-    default: break;
+    default:
+        break;
     }
     QCOMPARE(e.BuildInitString(), erwartet);
     TRm3WinInitstring kopie;
@@ -128,13 +132,14 @@ void TestRm3WinCom::scheibenschusszahlKeineZahl() {
 void TestRm3WinCom::oeffnenSendetInitString() {
     Simulator m(sim::Typ::Rm3);
     TRm3WinCom k;
-    Formwerte(k.Einstellstring());  // closed: nothing is sent
+    Formwerte(k.Einstellstring()); // closed: nothing is sent
     k.SetPort(m.Pfad());
     k.SetConnected(true);
     QTRY_COMPARE(m.Inhalte("nachricht").size(), 1);
-    QCOMPARE(m.Inhalte("nachricht").first(),
-             QByteArray("SCH=LGES;RIA=ZR;KAL=22;RIB=RB;TEA=KT;TEG=0;SSC=1;SGE=120;SZI=80;DRT=Testtext"));
-    QCOMPARE(m.Anzahl("nak"), 0);  // the simulator checked the check character
+    QCOMPARE(
+        m.Inhalte("nachricht").first(),
+        QByteArray("SCH=LGES;RIA=ZR;KAL=22;RIB=RB;TEA=KT;TEG=0;SSC=1;SGE=120;SZI=80;DRT=Testtext"));
+    QCOMPARE(m.Anzahl("nak"), 0); // the simulator checked the check character
     // On the wire: ENQ, then the framed text after the machine's STX.
     const QByteArray roh = m.Empfangen();
     QVERIFY(roh.startsWith('\x05'));
@@ -149,14 +154,15 @@ void TestRm3WinCom::einstellungenAendern() {
     QTRY_COMPARE(m.Anzahl("nachricht"), 1);
     QCOMPARE(m.Inhalte("nachricht").last(), kVorgabe);
 
-    k.Einstellstring().SetScheibenaufdruck(true);   // sends nothing
-    k.Einstellstring().SetTeilermarkierung(false);  // sends nothing
-    k.Einstellstring().SetScheibentext(QString());  // sends nothing
-    k.Einstellstring().SetScheibenaufdruck(false);  // sends
-    k.Einstellstring().SetScheibentyp(stLP);        // sends
+    k.Einstellstring().SetScheibenaufdruck(true);  // sends nothing
+    k.Einstellstring().SetTeilermarkierung(false); // sends nothing
+    k.Einstellstring().SetScheibentext(QString()); // sends nothing
+    k.Einstellstring().SetScheibenaufdruck(false); // sends
+    k.Einstellstring().SetScheibentyp(stLP);       // sends
     QTRY_COMPARE(m.Anzahl("nachricht"), 3);
     const QList<QByteArray> n = m.Inhalte("nachricht");
-    QCOMPARE(n[1], QByteArray("SCH=LG10;RIA=GR;KAL=22;RIB=RB;TEA=KT;TEG=250;SSC=1;SGE=10;SZI=0;KSD"));
+    QCOMPARE(n[1],
+             QByteArray("SCH=LG10;RIA=GR;KAL=22;RIB=RB;TEA=KT;TEG=250;SSC=1;SGE=10;SZI=0;KSD"));
     QCOMPARE(n[2], QByteArray("SCH=LP;RIA=GR;KAL=22;RIB=RB;TEA=KT;TEG=250;SSC=1;SGE=10;SZI=0;KSD"));
 
     // Changed while closed: goes with the next open.
@@ -171,12 +177,14 @@ void TestRm3WinCom::einstellungenAendern() {
 
 void TestRm3WinCom::zeilen_data() {
     QTest::addColumn<QByteArray>("zeile");
-    QTest::addColumn<int>("initStrings");  // init strings the machine has received in the end
+    QTest::addColumn<int>("initStrings"); // init strings the machine has received in the end
     QTest::newRow("STA") << QByteArray("STA") << 1;
     QTest::newRow("WSE sendet den Initstring noch einmal") << QByteArray("WSE") << 2;
     QTest::newRow("WSEXYZ beginnt mit WSE") << QByteArray("WSEXYZ") << 2;
     QTest::newRow("WSC= ohne Minus") << QByteArray("WSC=1") << 1;
-    QTest::newRow("Zeile mit Umlaut") << QByteArray("TXT=Sch\xFC" "tze") << 1;
+    QTest::newRow("Zeile mit Umlaut") << QByteArray("TXT=Sch\xFC"
+                                                    "tze")
+                                      << 1;
     QTest::newRow("leere Zeile") << QByteArray("") << 1;
 }
 
@@ -191,8 +199,8 @@ void TestRm3WinCom::zeilen() {
     QTRY_COMPARE(m.Anzahl("nachricht"), 1);
     m.TextSenden(zeile);
     QTRY_COMPARE(e.daten.size(), 1);
-    QCOMPARE(e.daten.first(), Text1252(zeile));  // the check character is gone
-    QCOMPARE(m.Anzahl("abgeholt"), 1);           // acknowledged
+    QCOMPARE(e.daten.first(), Text1252(zeile)); // the check character is gone
+    QCOMPARE(m.Anzahl("abgeholt"), 1);          // acknowledged
     QTRY_COMPARE(m.Anzahl("nachricht"), initStrings);
     QTest::qWait(50);
     QCOMPARE(m.Anzahl("nachricht"), initStrings);
@@ -206,12 +214,14 @@ void TestRm3WinCom::schusszeilenImEditspeicher_data() {
     QTest::addColumn<int>("schussnr");
     QTest::addColumn<QString>("ringwert");
     QTest::addColumn<QChar>("status");
-    QTest::newRow("Schuss") << QByteArray("SCH=3;10.4;58.0;237.50;58;N") << 3 << "10.4" << QChar('V');
-    QTest::newRow("von der Maschine mit G markiert") << QByteArray("SCH=4;9.8;1.0;0.0;1;G") << 4 << "9.8"
-                                                     << QChar('U');
+    QTest::newRow("Schuss") << QByteArray("SCH=3;10.4;58.0;237.50;58;N") << 3 << "10.4"
+                            << QChar('V');
+    QTest::newRow("von der Maschine mit G markiert")
+        << QByteArray("SCH=4;9.8;1.0;0.0;1;G") << 4 << "9.8" << QChar('U');
     QTest::newRow("ohne Semikolon") << QByteArray("SCH=12") << 12 << "" << QChar('V');
     QTest::newRow("ein Semikolon") << QByteArray("SCH=5;10.1") << 5 << "10.1" << QChar('V');
-    QTest::newRow("Schussnummer keine Zahl") << QByteArray("SCH=x;7.0;") << 10 << "7.0" << QChar('V');
+    QTest::newRow("Schussnummer keine Zahl")
+        << QByteArray("SCH=x;7.0;") << 10 << "7.0" << QChar('V');
 }
 
 void TestRm3WinCom::schusszeilenImEditspeicher() {
@@ -275,7 +285,7 @@ void TestRm3WinCom::editAntwort() {
 
 void TestRm3WinCom::editAntwortLeer() {
     Simulator m(sim::Typ::Rm3);
-    TRm3WinCom k;  // no OnEdit handler
+    TRm3WinCom k; // no OnEdit handler
     k.SetPort(m.Pfad());
     k.SetConnected(true);
     QTRY_COMPARE(m.Anzahl("nachricht"), 1);
@@ -301,10 +311,11 @@ void TestRm3WinCom::waehrendDesEditierens() {
     m.TextSenden("STA");
     QElapsedTimer uhr;
     uhr.start();
-    while (m.Anzahl("abgeholt") < 4 && uhr.elapsed() < 10000) std::this_thread::sleep_for(5ms);
+    while (m.Anzahl("abgeholt") < 4 && uhr.elapsed() < 10000)
+        std::this_thread::sleep_for(5ms);
     QCOMPARE(m.Anzahl("abgeholt"), 4);
     QVERIFY(k.Editing());
-    QCOMPARE(k.EditListe().size(), 1);  // STA kept it
+    QCOMPARE(k.EditListe().size(), 1); // STA kept it
     // Now the answer is built; WSE queued no init string before it.
     QTRY_COMPARE(m.Anzahl("nachricht"), 3);
     QCOMPARE(m.Inhalte("nachricht").mid(1), (QList<QByteArray>{"EDI=1;1", "S=1;10.4;10.4;U"}));
@@ -338,7 +349,7 @@ void TestRm3WinCom::keinStx() {
     QCOMPARE(e.fehler.first(), int(kFehlerKeineAntwort));
     QVERIFY2(e.fehlerMs.first() >= 1900, "ten ENQ attempts take 2 s");
     QCOMPARE(int(m.Empfangen().count('\x05')), TRm3WinCom::kEnqVersuche);
-    QVERIFY(k.Connected());  // the error does not close the port
+    QVERIFY(k.Connected()); // the error does not close the port
     QVERIFY(!k.Busy());
     // Still listening: a line from the machine arrives.
     m.RohSenden(Rm3Rahmen("STA"));
@@ -355,7 +366,7 @@ void TestRm3WinCom::keinAck() {
     k.SetConnected(true);
     QTRY_COMPARE_WITH_TIMEOUT(e.fehler.size(), 1, 10000);
     QCOMPARE(e.fehler.first(), int(kFehlerKeineAntwort));
-    QCOMPARE(m.Anzahl("nachricht"), TRm3WinCom::kSendungen);  // five transmissions
+    QCOMPARE(m.Anzahl("nachricht"), TRm3WinCom::kSendungen); // five transmissions
     QVERIFY(e.fehlerMs.first() >= 5 * 300 - 50);
 }
 

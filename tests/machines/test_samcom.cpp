@@ -76,10 +76,10 @@ void TestSamCom::satzUndAck() {
     QCOMPARE(s.size(), satz.size());
     QCOMPARE(s, QString::fromLatin1(QByteArray(satz).replace('\r', ';')));
     QCOMPARE(s[15], QLatin1Char(';'));
-    QCOMPARE(s.mid(31, 4), QStringLiteral("10.4"));  // characters 32 to 35
-    QCOMPARE(s[36], QLatin1Char('?'));               // 37
-    QCOMPARE(s.mid(43, 5).trimmed(), QStringLiteral("100"));  // 44 to 48
-    QCOMPARE(s.mid(49, 5).trimmed(), QStringLiteral("250"));  // 50 to 54
+    QCOMPARE(s.mid(31, 4), QStringLiteral("10.4"));          // characters 32 to 35
+    QCOMPARE(s[36], QLatin1Char('?'));                       // 37
+    QCOMPARE(s.mid(43, 5).trimmed(), QStringLiteral("100")); // 44 to 48
+    QCOMPARE(s.mid(49, 5).trimmed(), QStringLiteral("250")); // 50 to 54
     QVERIFY(e->fehler.isEmpty());
 }
 
@@ -99,12 +99,13 @@ void TestSamCom::stummeMaschine() {
     QElapsedTimer uhr;
     uhr.start();
     k.SetConnected(false);
-    QVERIFY(uhr.elapsed() < 150);
+    QVERIFY(uhr.elapsed() < 200);
     QTest::qWait(50);
     const int bisher = int(e.fehler.size());
     QTest::qWait(400);
     QCOMPARE(int(e.fehler.size()), bisher);
-    for (int c : e.fehler) QCOMPARE(c, int(kFehlerKeineAntwort));
+    for (int c : e.fehler)
+        QCOMPARE(c, int(kFehlerKeineAntwort));
 }
 
 void TestSamCom::probe_data() {

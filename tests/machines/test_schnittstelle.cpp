@@ -37,12 +37,18 @@ private Q_SLOTS:
 void TestSchnittstelle::namen_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("pfad");
-    QTest::newRow("COM1 ist die erste Schnittstelle") << "COM1" << "/dev/ttyS0";
-    QTest::newRow("com12 klein geschrieben") << "com12" << "/dev/ttyS11";
-    QTest::newRow("Name ohne Pfad") << "ttyUSB0" << "/dev/ttyUSB0";
-    QTest::newRow("voller Pfad bleibt") << "/dev/pts/7" << "/dev/pts/7";
-    QTest::newRow("COM0 gibt es nicht") << "COM0" << "/dev/COM0";
-    QTest::newRow("Leerzeichen am Rand") << " COM2 " << "/dev/ttyS1";
+    QTest::newRow("COM1 ist die erste Schnittstelle") << "COM1"
+                                                      << "/dev/ttyS0";
+    QTest::newRow("com12 klein geschrieben") << "com12"
+                                             << "/dev/ttyS11";
+    QTest::newRow("Name ohne Pfad") << "ttyUSB0"
+                                    << "/dev/ttyUSB0";
+    QTest::newRow("voller Pfad bleibt") << "/dev/pts/7"
+                                        << "/dev/pts/7";
+    QTest::newRow("COM0 gibt es nicht") << "COM0"
+                                        << "/dev/COM0";
+    QTest::newRow("Leerzeichen am Rand") << " COM2 "
+                                         << "/dev/ttyS1";
 }
 
 void TestSchnittstelle::namen() {
@@ -85,10 +91,14 @@ void TestSchnittstelle::leitungseinstellungen() {
 void TestSchnittstelle::oeffnenScheitert_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("grund");
-    QTest::newRow("fehlt") << "/dev/tarvik-gibt-es-nicht" << "nicht vorhanden";
-    QTest::newRow("COM9 fehlt, Name und Pfad genannt") << "COM99" << "COM99 (/dev/ttyS98)";
-    QTest::newRow("keine serielle Schnittstelle") << "/dev/null" << "keine serielle Schnittstelle";
-    QTest::newRow("leerer Name") << "" << "nicht vorhanden";
+    QTest::newRow("fehlt") << "/dev/tarvik-gibt-es-nicht"
+                           << "nicht vorhanden";
+    QTest::newRow("COM9 fehlt, Name und Pfad genannt") << "COM99"
+                                                       << "COM99 (/dev/ttyS98)";
+    QTest::newRow("keine serielle Schnittstelle") << "/dev/null"
+                                                  << "keine serielle Schnittstelle";
+    QTest::newRow("leerer Name") << ""
+                                 << "nicht vorhanden";
 }
 
 void TestSchnittstelle::oeffnenScheitert() {
@@ -114,10 +124,11 @@ void TestSchnittstelle::belegteSchnittstelle() {
     try {
         zweiter.open(g.Pfad(), {});
     } catch (const PortError& e) {
-        QVERIFY2(e.meldung().contains(QStringLiteral("anderen Programm benutzt")), qPrintable(e.meldung()));
+        QVERIFY2(e.meldung().contains(QStringLiteral("anderen Programm benutzt")),
+                 qPrintable(e.meldung()));
     }
     erster.close();
-    zweiter.open(g.Pfad(), {});  // free again after closing
+    zweiter.open(g.Pfad(), {}); // free again after closing
     QVERIFY(zweiter.isOpen());
 }
 
@@ -171,9 +182,7 @@ void TestSchnittstelle::wartenEndetBeimStopp() {
     Port port;
     port.open(g.Pfad(), {});
     std::atomic<int> ergebnis{-1};
-    std::thread t([&] {
-        ergebnis = int(pause ? port.pause(60s) : port.waitForInput(kNoLimit));
-    });
+    std::thread t([&] { ergebnis = int(pause ? port.pause(60s) : port.waitForInput(kNoLimit)); });
     std::this_thread::sleep_for(20ms);
     QElapsedTimer uhr;
     uhr.start();
@@ -242,7 +251,7 @@ void TestSchnittstelle::dsrMeldung() {
     port.fakeDsr(false);
     QTRY_COMPARE(aus.load(), 1);
     QVERIFY(!port.dsr());
-    port.fakeDsr(false);  // no change, no report
+    port.fakeDsr(false); // no change, no report
     port.fakeDsr(true);
     QTRY_COMPARE(an.load(), 1);
     QCOMPARE(aus.load(), 1);

@@ -26,7 +26,7 @@ int Fehler(const QString& text) {
     return 1;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     // Ctrl+C and SIGTERM are taken by sigwait below; every thread inherits the mask.
@@ -42,15 +42,16 @@ int main(int argc, char** argv) {
         "Simuliert eine Ringlesemaschine an einem Pseudoterminal. Die erste Zeile der Ausgabe "
         "ist der Gerätepfad, den das Programm als Schnittstelle öffnet."));
     p.addHelpOption();
-    const QCommandLineOption typ(QStringLiteral("typ"), QStringLiteral("rm3, rika, sam oder rm3alt"),
-                                 QStringLiteral("TYP"));
+    const QCommandLineOption typ(
+        QStringLiteral("typ"), QStringLiteral("rm3, rika, sam oder rm3alt"), QStringLiteral("TYP"));
     const QCommandLineOption schuesse(QStringLiteral("schuesse"),
                                       QStringLiteral("Datei mit Schüssen, je Zeile „RING X Y“ "
                                                      "(X, Y in 1/100 mm)"),
                                       QStringLiteral("DATEI"));
-    const QCommandLineOption intervall(QStringLiteral("intervall"),
-                                       QStringLiteral("Abstand der Schüsse in ms (Vorgabe 5000; 0: keine)"),
-                                       QStringLiteral("MS"), QStringLiteral("5000"));
+    const QCommandLineOption intervall(
+        QStringLiteral("intervall"),
+        QStringLiteral("Abstand der Schüsse in ms (Vorgabe 5000; 0: keine)"), QStringLiteral("MS"),
+        QStringLiteral("5000"));
     const QCommandLineOption anzahl(QStringLiteral("anzahl"),
                                     QStringLiteral("Zahl der Schüsse (Vorgabe: die Datei einmal, "
                                                    "zufällige ohne Ende)"),

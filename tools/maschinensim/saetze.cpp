@@ -14,45 +14,46 @@ QByteArray Feld(long wert, int breite) {
     return QByteArray::number(static_cast<qlonglong>(wert)).rightJustified(breite, ' ', true);
 }
 
-}  // namespace
+} // namespace
 
 QByteArray Rm3Schusszeile(int nr, const Schuss& s, char status) {
     const double d = std::hypot(static_cast<double>(s.x), static_cast<double>(s.y));
-    double winkel = std::atan2(static_cast<double>(s.x), static_cast<double>(-s.y)) * 180.0 / std::numbers::pi;
+    double winkel =
+        std::atan2(static_cast<double>(s.x), static_cast<double>(-s.y)) * 180.0 / std::numbers::pi;
     if (winkel < 0) winkel += 360.0;
-    return QString::asprintf("SCH=%d;%d.%d;%.1f;%.2f;%ld;%c", nr, s.zehntel / 10, s.zehntel % 10,
-                             d, winkel, std::lround(d), status)
+    return QString::asprintf("SCH=%d;%d.%d;%.1f;%.2f;%ld;%c", nr, s.zehntel / 10, s.zehntel % 10, d,
+                             winkel, std::lround(d), status)
         .toLatin1();
 }
 
 QByteArray RikaSatz(int nr, const Schuss& s) {
-    QByteArray r = QString::asprintf("RIKA SAG2 NR%04d", nr % 10000).toLatin1();  // 1-16
-    r += '\r';                                                                     // 17
-    r += QString::asprintf("SERIE 01 SCH %02d", nr % 100).toLatin1();              // 18-32
-    r += QString::asprintf("%03d", std::clamp(s.zehntel, 0, 999)).toLatin1();      // 33-35
-    r += ' ';                                                                      // 36
-    r += s.marke;                                                                  // 37
-    r += " POS ";                                                                  // 38-42
-    r += Feld(std::lround(s.x / 0.98), 6);                                         // 43-48
-    r += ' ';                                                                      // 49
-    r += Feld(std::lround(-s.y / 0.98), 6);                                        // 50-55
-    r += '\r';                                                                     // 56
+    QByteArray r = QString::asprintf("RIKA SAG2 NR%04d", nr % 10000).toLatin1(); // 1-16
+    r += '\r';                                                                   // 17
+    r += QString::asprintf("SERIE 01 SCH %02d", nr % 100).toLatin1();            // 18-32
+    r += QString::asprintf("%03d", std::clamp(s.zehntel, 0, 999)).toLatin1();    // 33-35
+    r += ' ';                                                                    // 36
+    r += s.marke;                                                                // 37
+    r += " POS ";                                                                // 38-42
+    r += Feld(std::lround(s.x / 0.98), 6);                                       // 43-48
+    r += ' ';                                                                    // 49
+    r += Feld(std::lround(-s.y / 0.98), 6);                                      // 50-55
+    r += '\r';                                                                   // 56
     return r;
 }
 
 QByteArray SamSatz(int nr, const Schuss& s) {
-    QByteArray r = QString::asprintf("SAM4000 NR.%04d", nr % 10000).toLatin1();  // 1-15
-    r += '\r';                                                                    // 16
-    r += QString::asprintf("SERIE 01 SCH %02d", nr % 100).toLatin1();             // 17-31
+    QByteArray r = QString::asprintf("SAM4000 NR.%04d", nr % 10000).toLatin1(); // 1-15
+    r += '\r';                                                                  // 16
+    r += QString::asprintf("SERIE 01 SCH %02d", nr % 100).toLatin1();           // 17-31
     const int ring = std::clamp(s.zehntel, 0, 999);
-    r += QString::asprintf("%2d.%d", ring / 10, ring % 10).toLatin1();  // 32-35
-    r += ' ';                          // 36
-    r += s.marke;                      // 37
-    r += " LAGE ";                     // 38-43
-    r += Feld(std::lround(s.x / 0.96), 5);   // 44-48
-    r += ' ';                                // 49
-    r += Feld(std::lround(-s.y / 0.96), 5);  // 50-54
-    r += '\r';                               // 55
+    r += QString::asprintf("%2d.%d", ring / 10, ring % 10).toLatin1(); // 32-35
+    r += ' ';                                                          // 36
+    r += s.marke;                                                      // 37
+    r += " LAGE ";                                                     // 38-43
+    r += Feld(std::lround(s.x / 0.96), 5);                             // 44-48
+    r += ' ';                                                          // 49
+    r += Feld(std::lround(-s.y / 0.96), 5);                            // 50-54
+    r += '\r';                                                         // 55
     return r;
 }
 
@@ -77,7 +78,8 @@ std::optional<QList<Schuss>> SchuesseLesen(const QString& pfad, QString* fehler)
         s.x = teile.value(1).toInt(&ok2);
         s.y = teile.value(2).toInt(&ok3);
         if (teile.size() != 3 || !ok1 || !ok2 || !ok3 || ring < 0 || ring > 10.9) {
-            if (fehler) *fehler = QStringLiteral("%1, Zeile %2: erwartet „RING X Y“").arg(pfad).arg(nr);
+            if (fehler)
+                *fehler = QStringLiteral("%1, Zeile %2: erwartet „RING X Y“").arg(pfad).arg(nr);
             return std::nullopt;
         }
         s.zehntel = static_cast<int>(std::lround(ring * 10));
@@ -98,7 +100,11 @@ Schuss ZufallsSchuss(QRandomGenerator& zufall) {
 }
 
 QString Beschreibung(const Schuss& s) {
-    return QStringLiteral("%1.%2 (x=%3, y=%4)").arg(s.zehntel / 10).arg(s.zehntel % 10).arg(s.x).arg(s.y);
+    return QStringLiteral("%1.%2 (x=%3, y=%4)")
+        .arg(s.zehntel / 10)
+        .arg(s.zehntel % 10)
+        .arg(s.x)
+        .arg(s.y);
 }
 
-}  // namespace tarvik::sim
+} // namespace tarvik::sim

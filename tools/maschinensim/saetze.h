@@ -12,10 +12,10 @@
 namespace tarvik::sim {
 
 struct Schuss {
-    int zehntel = 100;  // ring value in tenths (104 is 10.4)
-    int x = 0;          // hundredths of a millimetre from the centre, to the right
-    int y = 0;          // hundredths of a millimetre, downward
-    char marke = ' ';   // '?' asks the operator to look at the target
+    int zehntel = 100; // ring value in tenths (104 is 10.4)
+    int x = 0;         // hundredths of a millimetre from the centre, to the right
+    int y = 0;         // hundredths of a millimetre, downward
+    char marke = ' ';  // '?' asks the operator to look at the target
 };
 
 // RM III line text (without check character and CR):
@@ -41,4 +41,4 @@ Schuss ZufallsSchuss(QRandomGenerator& zufall);
 // "10.4 (x=120, y=-35)"
 QString Beschreibung(const Schuss& s);
 
-}  // namespace tarvik::sim
+} // namespace tarvik::sim

@@ -4,11 +4,11 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
-#include <time.h>
 #include <pty.h>
 #include <stdexcept>
 #include <sys/eventfd.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 // Events recorded (Ereignis::art):
@@ -29,28 +29,32 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr unsigned char kSoh = 0x01, kStx = 0x02, kEot = 0x04, kEnq = 0x05, kAck = 0x06,
-                        kFf = 0x0C, kCr = 0x0D, kNak = 0x15, kSyn = 0x16, kEtb = 0x17, kEsc = 0x1B;
+constexpr unsigned char kSoh = 0x01, kStx = 0x02, kEot = 0x04, kEnq = 0x05, kAck = 0x06, kFf = 0x0C,
+                        kCr = 0x0D, kNak = 0x15, kSyn = 0x16, kEtb = 0x17, kEsc = 0x1B;
 constexpr unsigned char kRikaAuf = 0xD3, kRikaZu = 0xD0, kSamAuf = 0xB2, kSamZu = 0xB0;
 
-constexpr auto kNachrichtFrist = 1000ms;  // RM III: a message must end within this
-constexpr auto kWiederholen = 500ms;      // RM III: unacknowledged line goes out again
+constexpr auto kNachrichtFrist = 1000ms; // RM III: a message must end within this
+constexpr auto kWiederholen = 500ms;     // RM III: unacknowledged line goes out again
 constexpr int kVersucheSchuss = 20;
 constexpr int kVersucheAntwort = 3;
 constexpr int kPufferMax = 4096;
 
 unsigned char Pruefzeichen(const QByteArray& text) {
     unsigned char x = 0;
-    for (char c : text) x ^= static_cast<unsigned char>(c);
+    for (char c : text)
+        x ^= static_cast<unsigned char>(c);
     if (x < 0x20 || x >= 0x80) x = static_cast<unsigned char>(x + 0x20);
     return x;
 }
 
-QByteArray Rm3Rahmen(const QByteArray& text) { return text + char(Pruefzeichen(text)) + char(kCr); }
+QByteArray Rm3Rahmen(const QByteArray& text) {
+    return text + char(Pruefzeichen(text)) + char(kCr);
+}
 
 unsigned char Xor(const QByteArray& text) {
     unsigned char x = 0;
-    for (char c : text) x ^= static_cast<unsigned char>(c);
+    for (char c : text)
+        x ^= static_cast<unsigned char>(c);
     return x;
 }
 
@@ -66,7 +70,7 @@ QString Sichtbar(const QByteArray& text) {
     return s;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<Typ> TypAusName(const QString& name) {
     if (name == QLatin1String("rm3")) return Typ::Rm3;
@@ -78,10 +82,14 @@ std::optional<Typ> TypAusName(const QString& name) {
 
 QString TypName(Typ typ) {
     switch (typ) {
-    case Typ::Rm3: return QStringLiteral("Disag RM III");
-    case Typ::Rika: return QStringLiteral("Rika SAG 2");
-    case Typ::Sam: return QStringLiteral("SAM 4000");
-    case Typ::Rm3Alt: return QStringLiteral("Disag RM III (ältere Verbindung)");
+    case Typ::Rm3:
+        return QStringLiteral("Disag RM III");
+    case Typ::Rika:
+        return QStringLiteral("Rika SAG 2");
+    case Typ::Sam:
+        return QStringLiteral("SAM 4000");
+    case Typ::Rm3Alt:
+        return QStringLiteral("Disag RM III (ältere Verbindung)");
     }
     return {};
 }
@@ -119,10 +127,10 @@ void Simulator::Wecken() {
     [[maybe_unused]] auto r = ::write(m_wecker, &eins, sizeof eins);
 }
 
-#define SIM_SETZER(Name, Typ, feld)                                                               \
-    void Simulator::Name(Typ wert) {                                                              \
-        std::lock_guard lock(m_mutex);                                                            \
-        feld = wert;                                                                              \
+#define SIM_SETZER(Name, Typ, feld)                                                                \
+    void Simulator::Name(Typ wert) {                                                               \
+        std::lock_guard lock(m_mutex);                                                             \
+        feld = wert;                                                                               \
     }
 SIM_SETZER(SetStumm, bool, m_stumm)
 SIM_SETZER(SetModell, const QByteArray&, m_modell)
@@ -209,7 +217,8 @@ QList<QByteArray> Simulator::Inhalte(const QByteArray& art) const {
 int Simulator::Anzahl(const QByteArray& art) const {
     std::lock_guard lock(m_mutex);
     int n = 0;
-    for (const Ereignis& e : m_ereignisse) n += e.art == art;
+    for (const Ereignis& e : m_ereignisse)
+        n += e.art == art;
     return n;
 }
 
@@ -246,13 +255,14 @@ void Simulator::Schreiben(const QByteArray& bytes) {
     if (m_master < 0) return;
     qsizetype fort = 0;
     while (fort < bytes.size()) {
-        const ssize_t n = ::write(m_master, bytes.constData() + fort, static_cast<size_t>(bytes.size() - fort));
+        const ssize_t n =
+            ::write(m_master, bytes.constData() + fort, static_cast<size_t>(bytes.size() - fort));
         if (n > 0) {
             fort += n;
         } else if (n < 0 && errno == EINTR) {
             continue;
         } else {
-            return;  // nobody reads and the terminal is full: the machine's output is lost
+            return; // nobody reads and the terminal is full: the machine's output is lost
         }
     }
 }
@@ -275,9 +285,15 @@ void Simulator::Feuern(const Schuss& s) {
     QByteArray text;
     switch (m_typ) {
     case Typ::Rm3:
-    case Typ::Rm3Alt: text = Rm3Schusszeile(nr, s); break;
-    case Typ::Rika: text = RikaSatz(nr, s); break;
-    case Typ::Sam: text = SamSatz(nr, s); break;
+    case Typ::Rm3Alt:
+        text = Rm3Schusszeile(nr, s);
+        break;
+    case Typ::Rika:
+        text = RikaSatz(nr, s);
+        break;
+    case Typ::Sam:
+        text = SamSatz(nr, s);
+        break;
     }
     Melden("schuss", text, QStringLiteral("Schuss %1: %2").arg(nr).arg(Beschreibung(s)));
     Einreihen(text);
@@ -286,9 +302,15 @@ void Simulator::Feuern(const Schuss& s) {
 void Simulator::Einreihen(const QByteArray& text) {
     Ausgang a{text, {}, 0, false, false};
     switch (m_typ) {
-    case Typ::Rm3: a.bytes = Rm3Rahmen(text); break;
-    case Typ::Rm3Alt: a.bytes = text + char(kCr); break;
-    case Typ::Rika: a.bytes = char(kSoh) + text + char(kEot) + char(Xor(text)); break;
+    case Typ::Rm3:
+        a.bytes = Rm3Rahmen(text);
+        break;
+    case Typ::Rm3Alt:
+        a.bytes = text + char(kCr);
+        break;
+    case Typ::Rika:
+        a.bytes = char(kSoh) + text + char(kEot) + char(Xor(text));
+        break;
     case Typ::Sam:
         a.bytes = char(kStx) + text + char(kEtb) + QString::asprintf("%02X", Xor(text)).toLatin1();
         break;
@@ -298,10 +320,18 @@ void Simulator::Einreihen(const QByteArray& text) {
 
 void Simulator::Byte(unsigned char b) {
     switch (m_typ) {
-    case Typ::Rm3: Rm3Byte(b); break;
-    case Typ::Rika: RikaByte(b); break;
-    case Typ::Sam: SamByte(b); break;
-    case Typ::Rm3Alt: Rm3AltByte(b); break;
+    case Typ::Rm3:
+        Rm3Byte(b);
+        break;
+    case Typ::Rika:
+        RikaByte(b);
+        break;
+    case Typ::Sam:
+        SamByte(b);
+        break;
+    case Typ::Rm3Alt:
+        Rm3AltByte(b);
+        break;
     }
 }
 
@@ -344,7 +374,8 @@ void Simulator::Rm3Byte(unsigned char b) {
         return;
     }
     if (!m_ackAntworten) {
-        Melden("nachricht", text, QStringLiteral("empfangen, nicht quittiert: %1").arg(Sichtbar(text)));
+        Melden("nachricht", text,
+               QStringLiteral("empfangen, nicht quittiert: %1").arg(Sichtbar(text)));
         return;
     }
     m_lage = Lage::Frei;
@@ -435,8 +466,11 @@ void Simulator::RikaByte(unsigned char b) {
         m_lage = Lage::Befehl;
         m_puffer.clear();
         break;
-    case kRikaZu: SitzungEnde(); break;
-    default: break;
+    case kRikaZu:
+        SitzungEnde();
+        break;
+    default:
+        break;
     }
 }
 
@@ -445,7 +479,9 @@ void Simulator::RikaByte(unsigned char b) {
 
 void Simulator::SamByte(unsigned char b) {
     switch (b) {
-    case kSamAuf: SitzungAnfang(); break;
+    case kSamAuf:
+        SitzungAnfang();
+        break;
     case kEnq:
         ++m_polls;
         if (m_ausgang.empty()) {
@@ -464,8 +500,11 @@ void Simulator::SamByte(unsigned char b) {
             m_ausstehend = false;
         }
         break;
-    case kSamZu: SitzungEnde(); break;
-    default: break;
+    case kSamZu:
+        SitzungEnde();
+        break;
+    default:
+        break;
     }
 }
 
@@ -512,7 +551,8 @@ void Simulator::Lauf() {
         int warte = -1;
         if (bis != Uhr::time_point::max())
             warte = static_cast<int>(std::max<long long>(
-                0, std::chrono::duration_cast<std::chrono::milliseconds>(bis - Uhr::now()).count() + 1));
+                0, std::chrono::duration_cast<std::chrono::milliseconds>(bis - Uhr::now()).count() +
+                       1));
         pollfd fds[2] = {{m_wecker, POLLIN, 0}, {m_master, POLLIN, 0}};
         const nfds_t anzahl = m_master >= 0 ? 2 : 1;
         lock.unlock();
@@ -534,4 +574,4 @@ void Simulator::Lauf() {
     }
 }
 
-}  // namespace tarvik::sim
+} // namespace tarvik::sim

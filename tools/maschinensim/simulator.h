@@ -23,14 +23,14 @@
 namespace tarvik::sim {
 
 enum class Typ { Rm3, Rika, Sam, Rm3Alt };
-std::optional<Typ> TypAusName(const QString& name);  // "rm3", "rika", "sam", "rm3alt"
+std::optional<Typ> TypAusName(const QString& name); // "rm3", "rika", "sam", "rm3alt"
 QString TypName(Typ typ);
 
 using Uhr = std::chrono::steady_clock;
 
 struct Ereignis {
     Uhr::time_point zeit;
-    QByteArray art;     // see the list in simulator.cpp
+    QByteArray art; // see the list in simulator.cpp
     QByteArray inhalt;
 };
 
@@ -42,7 +42,7 @@ public:
     Simulator& operator=(const Simulator&) = delete;
 
     Typ typ() const { return m_typ; }
-    QString Pfad() const { return m_pfad; }  // the device the component opens
+    QString Pfad() const { return m_pfad; } // the device the component opens
 
     // Behaviour.
     void SetStumm(bool stumm);                  // answers nothing at all
@@ -67,14 +67,14 @@ public:
     void Abziehen();
 
     // What the simulator saw.
-    QByteArray Empfangen() const;   // every byte from the component
+    QByteArray Empfangen() const; // every byte from the component
     void EmpfangenLeeren();
     QList<Ereignis> Ereignisse() const;
     QList<QByteArray> Inhalte(const QByteArray& art) const;
     int Anzahl(const QByteArray& art) const;
-    int Polls() const;          // SYN or ENQ polls (Rika, SAM)
-    bool Verbunden() const;     // a program has opened the conversation
-    int Abgefeuert() const;     // shots fired so far
+    int Polls() const;      // SYN or ENQ polls (Rika, SAM)
+    bool Verbunden() const; // a program has opened the conversation
+    int Abgefeuert() const; // shots fired so far
     // Processor time the simulator's thread has used, so that a test can leave it out.
     double CpuMs() const;
 
@@ -83,11 +83,11 @@ public:
 
 private:
     struct Ausgang {
-        QByteArray text;   // the message as reported (record text, line text)
-        QByteArray bytes;  // on the wire
-        int versuche = 0;  // RM III: times sent without acknowledgement
-        bool antwort = false;   // RM III: the reply to TYP, given up after a few tries
-        bool gemeldet = false;  // "gesendet" recorded
+        QByteArray text;       // the message as reported (record text, line text)
+        QByteArray bytes;      // on the wire
+        int versuche = 0;      // RM III: times sent without acknowledgement
+        bool antwort = false;  // RM III: the reply to TYP, given up after a few tries
+        bool gemeldet = false; // "gesendet" recorded
     };
     void Gesendet(Ausgang& a);
 
@@ -111,7 +111,7 @@ private:
     const Typ m_typ;
     QString m_pfad;
     int m_master = -1;
-    int m_slave = -1;  // held open so that the device stays while no program has it open
+    int m_slave = -1; // held open so that the device stays while no program has it open
     int m_wecker = -1;
 
     mutable std::mutex m_mutex;
@@ -135,9 +135,9 @@ private:
     QByteArray m_puffer;
     Uhr::time_point m_lageBis;
     std::deque<Ausgang> m_ausgang;
-    bool m_ausstehend = false;  // the front of m_ausgang is out, waiting for its acknowledgement
+    bool m_ausstehend = false; // the front of m_ausgang is out, waiting for its acknowledgement
     Uhr::time_point m_wiederholenUm;
-    int m_nummer = 0;  // shots fired
+    int m_nummer = 0; // shots fired
 
     std::chrono::milliseconds m_intervall{0};
     QList<Schuss> m_liste;
@@ -148,4 +148,4 @@ private:
     std::thread m_thread;
 };
 
-}  // namespace tarvik::sim
+} // namespace tarvik::sim

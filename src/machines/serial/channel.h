@@ -12,10 +12,10 @@ using std::chrono::milliseconds;
 
 // How a wait ended.
 enum class Wait {
-    Ready,    // at least one byte is waiting
-    Timeout,  // the time limit passed
-    Stopped,  // a stop request was made (closing)
-    Lost,     // the port went away (adapter pulled, other end of a pseudo-terminal closed)
+    Ready,   // at least one byte is waiting
+    Timeout, // the time limit passed
+    Stopped, // a stop request was made (closing)
+    Lost,    // the port went away (adapter pulled, other end of a pseudo-terminal closed)
 };
 
 inline constexpr milliseconds kNoLimit{-1};
@@ -49,4 +49,4 @@ public:
     }
 };
 
-}  // namespace tarvik::serial
+} // namespace tarvik::serial

@@ -20,15 +20,24 @@ using Clock = std::chrono::steady_clock;
 
 speed_t Geschwindigkeit(int baud) {
     switch (baud) {
-    case 1200: return B1200;
-    case 2400: return B2400;
-    case 4800: return B4800;
-    case 9600: return B9600;
-    case 19200: return B19200;
-    case 38400: return B38400;
-    case 57600: return B57600;
-    case 115200: return B115200;
-    default: return B9600;
+    case 1200:
+        return B1200;
+    case 2400:
+        return B2400;
+    case 4800:
+        return B4800;
+    case 9600:
+        return B9600;
+    case 19200:
+        return B19200;
+    case 38400:
+        return B38400;
+    case 57600:
+        return B57600;
+    case 115200:
+        return B115200;
+    default:
+        return B9600;
     }
 }
 
@@ -36,19 +45,26 @@ QString Grund(int fehler) {
     switch (fehler) {
     case ENOENT:
     case ENODEV:
-    case ENXIO: return QStringLiteral("Die Schnittstelle ist nicht vorhanden");
+    case ENXIO:
+        return QStringLiteral("Die Schnittstelle ist nicht vorhanden");
     case EACCES:
-    case EPERM: return QStringLiteral("Zugriff verweigert");
+    case EPERM:
+        return QStringLiteral("Zugriff verweigert");
     case EBUSY:
-    case EWOULDBLOCK: return QStringLiteral("Die Schnittstelle wird von einem anderen Programm benutzt");
+    case EWOULDBLOCK:
+        return QStringLiteral("Die Schnittstelle wird von einem anderen Programm benutzt");
     case ENOTTY:
     case EINVAL:
-    case EISDIR: return QStringLiteral("Das Gerät ist keine serielle Schnittstelle");
-    case EIO: return QStringLiteral("Ein-/Ausgabefehler");
+    case EISDIR:
+        return QStringLiteral("Das Gerät ist keine serielle Schnittstelle");
+    case EIO:
+        return QStringLiteral("Ein-/Ausgabefehler");
     case ENOTDIR:
     case ENAMETOOLONG:
-    case ELOOP: return QStringLiteral("Ungültiger Name der Schnittstelle");
-    default: return QStringLiteral("Systemfehler");
+    case ELOOP:
+        return QStringLiteral("Ungültiger Name der Schnittstelle");
+    default:
+        return QStringLiteral("Systemfehler");
     }
 }
 
@@ -66,14 +82,16 @@ int Wartezeit(Clock::time_point bis) {
     return rest < 0 ? 0 : static_cast<int>(rest) + 1;
 }
 
-}  // namespace
+} // namespace
 
 PortError::PortError(const QString& meldung, int systemFehler)
     : std::runtime_error(meldung.toStdString()), m_meldung(meldung), m_systemFehler(systemFehler) {}
 
 Port::Port() = default;
 
-Port::~Port() { close(); }
+Port::~Port() {
+    close();
+}
 
 QString Port::resolveName(const QString& name) {
     const QString n = name.trimmed();
@@ -81,7 +99,8 @@ QString Port::resolveName(const QString& name) {
     static const QRegularExpression com(QStringLiteral("^COM([1-9][0-9]{0,2})$"),
                                         QRegularExpression::CaseInsensitiveOption);
     const auto treffer = com.match(n);
-    if (treffer.hasMatch()) return QStringLiteral("/dev/ttyS%1").arg(treffer.captured(1).toInt() - 1);
+    if (treffer.hasMatch())
+        return QStringLiteral("/dev/ttyS%1").arg(treffer.captured(1).toInt() - 1);
 #endif
     if (!n.isEmpty() && !n.contains(QLatin1Char('/'))) return QStringLiteral("/dev/") + n;
     return n;
@@ -91,7 +110,8 @@ void Port::open(const QString& name, const LineSettings& settings) {
     close();
     const QString pfad = resolveName(name);
     if (pfad.isEmpty()) Fehlschlag(name, pfad, ENOENT);
-    const int fd = ::open(pfad.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    const int fd =
+        ::open(pfad.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) Fehlschlag(name, pfad, errno);
     auto aufgeben = [&](int fehler) {
         ::close(fd);
@@ -115,7 +135,7 @@ void Port::open(const QString& name, const LineSettings& settings) {
     ::cfsetospeed(&t, Geschwindigkeit(settings.baud));
     if (::tcsetattr(fd, TCSANOW, &t) != 0) aufgeben(errno);
     int linien = TIOCM_DTR | TIOCM_RTS;
-    ::ioctl(fd, TIOCMBIS, &linien);  // a pseudo-terminal has no modem lines
+    ::ioctl(fd, TIOCMBIS, &linien); // a pseudo-terminal has no modem lines
     ::tcflush(fd, TCIOFLUSH);
 
     const int wecker = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
@@ -155,7 +175,7 @@ void Port::close() {
     if (m_thread.joinable()) m_thread.join();
     ::ioctl(m_fd, TIOCNXCL);
     std::lock_guard lock(m_mutex);
-    ::close(m_fd);  // also drops the lock
+    ::close(m_fd); // also drops the lock
     ::close(m_wakeFd);
     m_fd = -1;
     m_wakeFd = -1;
@@ -306,11 +326,13 @@ bool Port::write(QByteArrayView bytes) {
     if (m_fd < 0) return false;
     // The bytes take their time on the wire; a port that stays blocked much longer than that
     // (nobody reads the other end of a pseudo-terminal) gives up instead of hanging.
-    const auto grenze = milliseconds(1000 + bytes.size() * 10 * 1000 / std::max(m_settings.baud, 1));
+    const auto grenze =
+        milliseconds(1000 + bytes.size() * 10 * 1000 / std::max(m_settings.baud, 1));
     const auto bis = Clock::now() + grenze;
     qsizetype fort = 0;
     while (fort < bytes.size()) {
-        const ssize_t n = ::write(m_fd, bytes.data() + fort, static_cast<size_t>(bytes.size() - fort));
+        const ssize_t n =
+            ::write(m_fd, bytes.data() + fort, static_cast<size_t>(bytes.size() - fort));
         if (n > 0) {
             fort += n;
             continue;
@@ -332,7 +354,7 @@ bool Port::writeAhead(char byte) {
 }
 
 void Port::clear() {
-    std::lock_guard lock(m_mutex);  // the event thread reads the device under this lock too
+    std::lock_guard lock(m_mutex); // the event thread reads the device under this lock too
     if (m_fd >= 0) ::tcflush(m_fd, TCIOFLUSH);
     m_input.clear();
 }
@@ -365,9 +387,15 @@ void Port::fakeDsr(std::optional<bool> zustand) {
     wake();
 }
 
-void Port::setRxHandler(std::function<void(int)> handler) { m_rxHandler = std::move(handler); }
-void Port::setDsrHandler(std::function<void(bool)> handler) { m_dsrHandler = std::move(handler); }
-void Port::setLostHandler(std::function<void()> handler) { m_lostHandler = std::move(handler); }
+void Port::setRxHandler(std::function<void(int)> handler) {
+    m_rxHandler = std::move(handler);
+}
+void Port::setDsrHandler(std::function<void(bool)> handler) {
+    m_dsrHandler = std::move(handler);
+}
+void Port::setLostHandler(std::function<void()> handler) {
+    m_lostHandler = std::move(handler);
+}
 
 void Port::notifyRx() {
     {
@@ -379,7 +407,8 @@ void Port::notifyRx() {
 
 void Port::wake() {
     const uint64_t eins = 1;
-    if (m_wakeFd >= 0) [[maybe_unused]] auto r = ::write(m_wakeFd, &eins, sizeof eins);
+    if (m_wakeFd >= 0) [[maybe_unused]]
+        auto r = ::write(m_wakeFd, &eins, sizeof eins);
 }
 
 void Port::eventLoop(bool letzteDsr) {
@@ -431,4 +460,4 @@ void Port::eventLoop(bool letzteDsr) {
     }
 }
 
-}  // namespace tarvik::serial
+} // namespace tarvik::serial

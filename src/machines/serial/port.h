@@ -24,9 +24,9 @@
 namespace tarvik::serial {
 
 struct LineSettings {
-    int baud = 9600;           // 8 data bits, no parity, 1 stop bit, no flow control always
-    bool discardNull = false;  // NUL bytes never reach the input buffer
-    bool watchDsr = false;     // report DSR changes to the DSR handler
+    int baud = 9600;          // 8 data bits, no parity, 1 stop bit, no flow control always
+    bool discardNull = false; // NUL bytes never reach the input buffer
+    bool watchDsr = false;    // report DSR changes to the DSR handler
 };
 
 // A port that cannot be opened; the text is German and names the port and the reason.
@@ -109,7 +109,7 @@ private:
     LineSettings m_settings;
     std::thread m_thread;
 
-    mutable std::mutex m_mutex;  // the input buffer and the flags below
+    mutable std::mutex m_mutex; // the input buffer and the flags below
     std::condition_variable m_cv;
     QByteArray m_input;
     bool m_lost = false;
@@ -121,11 +121,11 @@ private:
     bool m_fakeChanged = false;
     std::atomic<bool> m_stop{false};
 
-    std::mutex m_writeMutex;  // one write at a time, so a message is never split
+    std::mutex m_writeMutex; // one write at a time, so a message is never split
 
     std::function<void(int)> m_rxHandler;
     std::function<void(bool)> m_dsrHandler;
     std::function<void()> m_lostHandler;
 };
 
-}  // namespace tarvik::serial
+} // namespace tarvik::serial
