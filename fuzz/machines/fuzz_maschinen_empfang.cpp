@@ -45,6 +45,7 @@ public:
     }
     bool writeAhead(char) override { return write(QByteArrayView("x", 1)); }
     void clear() override {}
+    void clearInput() override {}
     bool stopRequested() const override { return m_pos >= m_eingabe.size() && !m_verlorenAmEnde; }
 
 private:

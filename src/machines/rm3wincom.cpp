@@ -243,7 +243,9 @@ bool TRm3WinSendThread::Transmit(const QByteArray& text, int attempts, bool prob
     bool stx = false;
     for (int versuch = 0; versuch < attempts && !stx; ++versuch) {
         if (abbrechen()) return false;
-        port.clear();
+        // Only the input: clearing the output too could swallow an ACK that the receiver
+        // has just sent for a line of the machine.
+        port.clearInput();
         port.write(QByteArrayView(&kEnq, 1));
         const auto beginn = Clock::now();
         Wait w = port.waitForInput(TRm3WinCom::kEnqWarten);

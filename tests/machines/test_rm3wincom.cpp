@@ -200,11 +200,16 @@ void TestRm3WinCom::zeilen() {
     m.TextSenden(zeile);
     QTRY_COMPARE(e.daten.size(), 1);
     QCOMPARE(e.daten.first(), Text1252(zeile)); // the check character is gone
-    QCOMPARE(m.Anzahl("abgeholt"), 1);          // acknowledged
+    QTRY_COMPARE(m.Anzahl("abgeholt"), 1);      // acknowledged
     QTRY_COMPARE(m.Anzahl("nachricht"), initStrings);
     QTest::qWait(50);
     QCOMPARE(m.Anzahl("nachricht"), initStrings);
     QVERIFY(m.Inhalte("nachricht").last().startsWith("SCH=LG10"));
+    if (initStrings > 1) {
+        // The send that follows must not swallow the ACK: the machine would repeat the line.
+        QTest::qWait(700);
+        QCOMPARE(e.daten.size(), 1);
+    }
     QVERIFY(e.fehler.isEmpty());
     QVERIFY(!k.Editing());
 }

@@ -40,6 +40,8 @@ public:
     virtual bool writeAhead(char byte) = 0;
     // Discards what is waiting in both directions.
     virtual void clear() = 0;
+    // Discards only what came in and was not read.
+    virtual void clearInput() = 0;
     virtual bool stopRequested() const = 0;
 
     // One waiting byte (0..255), or -1 when none is waiting.

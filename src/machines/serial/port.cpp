@@ -359,6 +359,12 @@ void Port::clear() {
     m_input.clear();
 }
 
+void Port::clearInput() {
+    std::lock_guard lock(m_mutex);
+    if (m_fd >= 0) ::tcflush(m_fd, TCIFLUSH);
+    m_input.clear();
+}
+
 bool Port::deviceDsr(bool* supported) const {
     int status = 0;
     if (m_fd < 0 || ::ioctl(m_fd, TIOCMGET, &status) != 0) {

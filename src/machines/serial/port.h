@@ -68,6 +68,7 @@ public:
     bool write(QByteArrayView bytes) override;
     bool writeAhead(char byte) override;
     void clear() override;
+    void clearInput() override;
     bool stopRequested() const override { return m_stop.load(); }
 
     // Every wait ends at once, now and until the next open.
