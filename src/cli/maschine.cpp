@@ -91,7 +91,10 @@ QString FehlerText(int code) {
 
 int Test(const Optionen& o) {
     if (o.typ < 0 || o.ports.size() != 1) return Aufruf();
-    MaschinenTests k;
+    TRm3WinCom rm3;
+    TRikaCom rika;
+    TSamCom sam;
+    const MaschinenTests k{rm3, rika, sam};
     const TestErgebnis e = MaschineTesten(k, o.typ, o.ports.first());
     AusgebenZeile(
         QStringLiteral("Ergebnis: %1")
@@ -104,7 +107,10 @@ int Test(const Optionen& o) {
 int Suche(const Optionen& o) {
     if (o.typ >= 0) return Aufruf();
     const QStringList ports = o.ports.isEmpty() ? SystemSchnittstellen() : o.ports;
-    MaschinenTests k;
+    TRm3WinCom rm3;
+    TRikaCom rika;
+    TSamCom sam;
+    const MaschinenTests k{rm3, rika, sam};
     const SuchErgebnis e = MaschineSuchen(k, ports, [](int typ, const QString& port) {
         Fehler(QStringLiteral("prüfe %1 auf %2").arg(port, TypName(typ)));
     });

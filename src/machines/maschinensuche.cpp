@@ -10,7 +10,7 @@ QString RikaVersion(const QString& ziffern) {
     return QString::asprintf("V%1.2f", zahl * 0.01);
 }
 
-TestErgebnis MaschineTesten(MaschinenTests& k, int typ, const QString& port) {
+TestErgebnis MaschineTesten(const MaschinenTests& k, int typ, const QString& port) {
     TestErgebnis e;
     if (typ <= kTypRm3) {
         k.rm3.SetPort(port);
@@ -42,7 +42,7 @@ TestErgebnis MaschineTesten(MaschinenTests& k, int typ, const QString& port) {
     return e;
 }
 
-SuchErgebnis MaschineSuchen(MaschinenTests& k, const QStringList& ports,
+SuchErgebnis MaschineSuchen(const MaschinenTests& k, const QStringList& ports,
                             const std::function<void(int, const QString&)>& probe,
                             int durchgaenge) {
     SuchErgebnis e;

@@ -16,10 +16,11 @@ namespace tarvik {
 // The numbers of MaschinenTyp.
 enum MaschinenTypNr : int { kTypRm3 = 0, kTypRika = 1, kTypSam = 2 };
 
+// The three components that probe (the settings dialog holds its own three).
 struct MaschinenTests {
-    TRm3WinCom rm3;
-    TRikaCom rika;
-    TSamCom sam;
+    TRm3WinCom& rm3;
+    TRikaCom& rika;
+    TSamCom& sam;
 };
 
 struct TestErgebnis {
@@ -31,7 +32,7 @@ struct TestErgebnis {
 
 // Throws serial::PortError when the port cannot be opened. The Rika is asked twice; only the
 // second answer counts, and only with a version text.
-TestErgebnis MaschineTesten(MaschinenTests& k, int typ, const QString& port);
+TestErgebnis MaschineTesten(const MaschinenTests& k, int typ, const QString& port);
 
 // "V%1.2f" of the digits (100 when they are not a number): "201" gives "V2.01".
 QString RikaVersion(const QString& ziffern);
@@ -48,7 +49,7 @@ struct SuchErgebnis {
 // Sweeps over the ports, once for each of the dialog's machine entries (three). Throws
 // serial::PortError at the first port that cannot be opened; nothing after it is probed.
 // The callback hears of every probe before it starts.
-SuchErgebnis MaschineSuchen(MaschinenTests& k, const QStringList& ports,
+SuchErgebnis MaschineSuchen(const MaschinenTests& k, const QStringList& ports,
                             const std::function<void(int typ, const QString& port)>& probe = {},
                             int durchgaenge = 3);
 

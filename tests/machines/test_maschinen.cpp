@@ -295,7 +295,10 @@ void TestMaschinen::leerlauf() {
 
 void TestMaschinen::suchreihenfolge() {
     Simulator sam(sim::Typ::Sam), rm3(sim::Typ::Rm3);
-    MaschinenTests k;
+    TRm3WinCom rm3Com;
+    TRikaCom rikaCom;
+    TSamCom samCom;
+    const MaschinenTests k{rm3Com, rikaCom, samCom};
     QList<QPair<int, QString>> proben;
     auto merken = [&](int typ, const QString& port) { proben.append({typ, port}); };
     // A SAM at the first port, an RM III at the second: the SAM is found.
@@ -326,7 +329,10 @@ void TestMaschinen::suchreihenfolge() {
 
 void TestMaschinen::sucheRikaOhneVersion() {
     Simulator rika(sim::Typ::Rika);
-    MaschinenTests k;
+    TRm3WinCom rm3Com;
+    TRikaCom rikaCom;
+    TSamCom samCom;
+    const MaschinenTests k{rm3Com, rikaCom, samCom};
     rika.SetVersion(QByteArray());
     QList<int> typen;
     const SuchErgebnis e = MaschineSuchen(
