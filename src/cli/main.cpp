@@ -2,6 +2,7 @@
 // to the scoring machines without any window.
 
 #include "ausgabe.h"
+#include "maschine.h"
 #include "rangliste.h"
 #include "zeige.h"
 
@@ -20,6 +21,8 @@ const Befehl kBefehle[] = {
     {"zeige", &tarvik::cli::BefehlZeige, "zeige DATEI"},
     {"rangliste", &tarvik::cli::BefehlRangliste,
      "rangliste DATEI --ordnung 0|1|2 --nach-schuss N [--format text|csv|json]"},
+    {"maschine", &tarvik::cli::BefehlMaschine,
+     "maschine test|suche|empfang [--typ 0|1|2] [--port P]..."},
 };
 
 int Aufruf() {

@@ -1,0 +1,112 @@
+#pragma once
+// TCustomComPort: what the four machine components share. It owns the serial port and the
+// main-thread mailbox, opens and closes the port when Connected is set and calls the
+// component's after-open and before-close handlers around that.
+//
+// Events are Qt signals emitted on the main thread only: OnData with one message of the
+// machine, OnError with one of the codes below. Workers never emit; they post letters to the
+// mailbox, which delivers them in posting order.
+
+#include "briefkasten.h"
+#include "serial/port.h"
+
+#include <QObject>
+#include <QString>
+
+#include <initializer_list>
+#include <optional>
+#include <vector>
+
+namespace tarvik {
+
+// OnError codes.
+enum MaschinenFehler : int {
+    kFehlerKeineAntwort = 0,     // the machine did not answer (RM III send, Rika opening, SAM poll)
+    kFehlerDsr = 1,              // older RM III: DSR stayed off too long
+    kFehlerSchnittstelleWeg = 2, // the port went away while open (adapter pulled)
+};
+
+// Kinds of mailbox letters.
+enum BriefArt : int {
+    kBriefDaten = 1,       // text: one message for OnData
+    kBriefFehler = 2,      // wert: an OnError code
+    kBriefEdit = 3,        // RM III: build the edit answer
+    kBriefEmpfang = 10,    // older RM III: bytes are waiting
+    kBriefDsr = 11,        // older RM III: wert is the new DSR state
+    kBriefZeitablauf = 12, // older RM III: wert is the number of the DSR timeout that fired
+};
+
+// The machines speak 8-bit Windows-1252 text; one byte is one character.
+QString Text1252(QByteArrayView bytes);
+QByteArray Bytes1252(const QString& text);
+
+// A whole decimal number: optional leading blanks, optional sign, digits, nothing after.
+std::optional<int> GanzeZahl(QStringView text);
+
+class TCustomComPort : public QObject {
+    Q_OBJECT
+public:
+    ~TCustomComPort() override;
+
+    QString Port() const { return m_portName; }
+    // While connected the port is closed and opened again under the new name.
+    void SetPort(const QString& name);
+    bool Connected() const { return m_port.isOpen(); }
+    // Opening throws serial::PortError (German text) to the caller when the port cannot be
+    // opened; the component then stays closed.
+    void SetConnected(bool verbinden);
+
+    const serial::LineSettings& Leitung() const { return m_leitung; }
+    serial::Port& Schnittstelle() { return m_port; }
+
+Q_SIGNALS:
+    void OnData(tarvik::TCustomComPort* Sender, const QString& Data);
+    void OnError(tarvik::TCustomComPort* Sender, int ErrorCode);
+
+protected:
+    TCustomComPort(const serial::LineSettings& leitung, QObject* parent);
+
+    // The component's handlers; Test detaches them through the flags below.
+    virtual void OnAfterOpenEvent() {}
+    virtual void OnBeforeCloseEvent() {}
+    // Main thread: one letter out of the mailbox. Unknown kinds are ignored.
+    virtual void SyncWindowProc(const Brief& brief);
+
+    void Post(Brief brief) { m_briefkasten.Einwerfen(std::move(brief)); }
+    void PostDaten(const QByteArray& text) { Post({kBriefDaten, text, 0}); }
+    void PostFehler(int code) { Post({kBriefFehler, {}, code}); }
+
+    bool m_afterOpenAngehaengt = true;
+    bool m_beforeCloseAngehaengt = true;
+
+    // Declared in this order: the port (and with it its event thread) goes before the mailbox.
+    Briefkasten m_briefkasten;
+    serial::Port m_port;
+
+private:
+    QString m_portName = QStringLiteral("COM1");
+    serial::LineSettings m_leitung;
+};
+
+// Restores the handler flags when Test ends, also when opening threw.
+class HandlerAbgehaengt {
+public:
+    explicit HandlerAbgehaengt(std::initializer_list<bool*> flags) : m_flags(flags) {
+        for (bool* f : m_flags) {
+            m_alt.push_back(*f);
+            *f = false;
+        }
+    }
+    ~HandlerAbgehaengt() {
+        for (std::size_t i = 0; i < m_flags.size(); ++i)
+            *m_flags[i] = m_alt[i];
+    }
+    HandlerAbgehaengt(const HandlerAbgehaengt&) = delete;
+    HandlerAbgehaengt& operator=(const HandlerAbgehaengt&) = delete;
+
+private:
+    std::vector<bool*> m_flags;
+    std::vector<bool> m_alt;
+};
+
+} // namespace tarvik

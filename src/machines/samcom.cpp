@@ -1,0 +1,108 @@
+#include "samcom.h"
+
+namespace tarvik {
+
+namespace {
+
+using serial::Wait;
+
+constexpr char kOeffnen = char(0xB2);
+constexpr char kSchliessen = char(0xB0);
+constexpr char kEnq = 0x05;
+constexpr unsigned char kNak = 0x15;
+constexpr unsigned char kStx = 0x02;
+constexpr unsigned char kEtb = 0x17;
+constexpr char kAck = 0x06;
+constexpr unsigned char kCr = 0x0D;
+
+} // namespace
+
+TSamComThread::~TSamComThread() {
+    if (m_thread.joinable()) m_thread.join();
+}
+
+void TSamComThread::Start() {
+    if (!m_thread.joinable()) m_thread = std::thread([this] { Execute(); });
+}
+
+std::optional<unsigned char> TSamComThread::ReadByte(bool limited) {
+    const Wait w = m_a.kanal.waitForInput(limited ? m_a.antwortGrenze : serial::kNoLimit);
+    if (w == Wait::Ready) {
+        const int b = m_a.kanal.readByte();
+        if (b >= 0) return static_cast<unsigned char>(b);
+        return std::nullopt;
+    }
+    if (w == Wait::Timeout) m_a.fehler(kFehlerKeineAntwort);
+    if (w == Wait::Lost) m_verloren = true;
+    return std::nullopt;
+}
+
+void TSamComThread::Execute() {
+    serial::Channel& k = m_a.kanal;
+    k.write(QByteArrayView(&kOeffnen, 1));
+    while (!Ende()) {
+        const Wait p = k.pause(TSamCom::kPollPause);
+        if (p == Wait::Lost) m_verloren = true;
+        if (p != Wait::Timeout) break;
+        k.write(QByteArrayView(&kEnq, 1));
+        const std::optional<unsigned char> antwort = ReadByte(true);
+        if (!antwort || *antwort != kStx) continue; // NAK, anything else, or silence
+
+        QByteArray satz;
+        bool ganz = false;
+        bool zuLang = false;
+        while (const std::optional<unsigned char> b = ReadByte(false)) {
+            if (*b == kEtb) {
+                ganz = true;
+                break;
+            }
+            if (satz.size() >= TSamCom::kSatzMax)
+                zuLang = true;
+            else
+                satz.append(*b == kCr ? ';' : static_cast<char>(*b));
+        }
+        if (!ganz) break; // cut short by closing: not acknowledged, the machine sends it again
+        ReadByte(false);  // two check bytes, not verified
+        ReadByte(false);
+        if (!zuLang) Deliver(satz);
+        if (m_verloren) break;
+        // The acknowledgement follows after its pause, or at once when closing: a record
+        // that was delivered must not come a second time.
+        if (k.pause(TSamCom::kAckPause) == Wait::Lost) break;
+        k.write(QByteArrayView(&kAck, 1));
+    }
+    if (!m_verloren) k.write(QByteArrayView(&kSchliessen, 1));
+}
+
+TSamCom::TSamCom(QObject* parent) : TCustomComPort({9600, false, false}, parent) {}
+
+TSamCom::~TSamCom() {
+    SetConnected(false);
+}
+
+void TSamCom::OnAfterOpenEvent() {
+    m_worker = std::make_unique<TSamComThread>(
+        TSamComThread::Anschluss{m_port, [this](const QByteArray& satz) { PostDaten(satz); },
+                                 [this](int code) { PostFehler(code); }, m_antwortGrenze});
+    m_worker->Start();
+}
+
+void TSamCom::OnBeforeCloseEvent() {
+    m_worker.reset();
+}
+
+bool TSamCom::Test() {
+    if (Connected()) return false;
+    HandlerAbgehaengt abgehaengt{&m_afterOpenAngehaengt, &m_beforeCloseAngehaengt};
+    SetConnected(true);
+    m_port.write(QByteArrayView(&kOeffnen, 1));
+    m_port.pause(kTestVorlauf);
+    m_port.write(QByteArrayView(&kEnq, 1));
+    int antwort = -1;
+    if (m_port.waitForInput(kTestWarten) == Wait::Ready) antwort = m_port.readByte();
+    m_port.write(QByteArrayView(&kSchliessen, 1));
+    SetConnected(false);
+    return antwort == kNak || antwort == static_cast<unsigned char>(kAck);
+}
+
+} // namespace tarvik
