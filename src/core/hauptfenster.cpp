@@ -322,7 +322,7 @@ void TForm1::Ausgabe1Click() {
 
 void TForm1::Einstellungen1Click() {
     if (QDialog* fenster = Fenster(Menuebefehl::Einstellungen)) fenster->exec();
-    QGuiApplication::setApplicationDisplayName(TextLesen(m_z.Konfiguration.Programmtitel));
+    QCoreApplication::setApplicationName(TextLesen(m_z.Konfiguration.Programmtitel));
     update();
 }
 

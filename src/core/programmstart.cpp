@@ -78,7 +78,9 @@ bool Programmstart::Starten(const QList<Fensterbauer>& weitereFenster) {
         if (!FinaldateiLesen(m_z, m_z.ArbeitsdateiPfad)) NeueFinaldaten(m_z);
         m_finaleBereit = true;
 
-        QGuiApplication::setApplicationDisplayName(TextLesen(m_z.Konfiguration.Programmtitel));
+        // The program's title names the application; it is not added to the window titles
+        // (as a display name would be on Linux), so every caption stays as the windows set it.
+        QCoreApplication::setApplicationName(TextLesen(m_z.Konfiguration.Programmtitel));
 
         m_hauptfenster = std::make_unique<TForm1>(m_z, m_p);
         m_kopfzeilen = new TFormKopfzeilen(m_z, m_p, m_hauptfenster.get());

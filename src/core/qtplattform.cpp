@@ -78,7 +78,7 @@ Knopf QtPlattform::Frage(QWidget* eltern, const QString& text, const QString& ti
 }
 
 void QtPlattform::Ausnahme(QWidget* eltern, const QString& text) {
-    QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), text,
+    QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), text,
                     QMessageBox::Ok, eltern);
     box.setTextFormat(Qt::PlainText);
     box.exec();

@@ -572,7 +572,7 @@ void TestHauptfenster::einstellungenSetztTitelUndFarben() {
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     m_form->Einstellungen1Click();
-    QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Finale Bezirk"));
+    QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Finale Bezirk"));
     // The repaint after the dialog shows the new colour.
     QTRY_COMPARE(m_form->LabelKopfzeilen()->palette().color(QPalette::Window), QColor(0x80, 0, 0));
 }

@@ -109,7 +109,7 @@ void TestProgrammstart::ersterStartImLeerenOrdner() {
         QCOMPARE(z.TimerSchriftZahl, -200);
         QCOMPARE(z.TimerSchriftText, 30);
         QCOMPARE(start.Hauptfenster()->windowTitle(), QStringLiteral("Tarvik []"));
-        QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Tarvik 1"));
+        QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Tarvik 1"));
         QVERIFY(start.Hauptfenster()->isVisible());
         QVERIFY(start.Hauptfenster()->Aktion(Menuebefehl::Kopfzeilen)->isEnabled());
         QVERIFY(start.Hauptfenster()->Aktion(Menuebefehl::Info)->isEnabled());
@@ -165,7 +165,7 @@ void TestProgrammstart::vorhandeneDateienWerdenGelesen() {
     QVERIFY(start.Starten());
     QCOMPARE(start.zustand().TeilnehmerAnzahl, 3);
     QCOMPARE(start.Hauptfenster()->windowTitle(), QStringLiteral("Tarvik [/stand/bezirk.fin]"));
-    QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Bezirksfinale"));
+    QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Bezirksfinale"));
     start.Beenden();
     // Written back byte for byte.
     QCOMPARE(Lesen(Datei(QStringLiteral("Finaldat.cnf"))), cnf);

@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
     tarvik::bildschirmfotos::StillePlattform plattform;
     for (Fotos fotos : kAlleFenster) {
         tarvik::Zustand z = BeispielFinale();
-        QGuiApplication::setApplicationDisplayName(
+        QCoreApplication::setApplicationName(
             tarvik::TextLesen(z.Konfiguration.Programmtitel));
         fotos(z, plattform, ordner);
     }
