@@ -5,10 +5,48 @@
 #include "text1252.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <cstring>
 
 namespace tarvik {
+
+namespace {
+
+constexpr qsizetype kImportSatz = 42;
+
+// After the magic matched: clears the slots when replacing; the first slot to fill.
+int ImportBeginnen(Zustand& z, int slot, bool ersetzen) {
+    if (ersetzen) {
+        std::memset(z.WettkampfDaten.Teilnehmer, 0, sizeof z.WettkampfDaten.Teilnehmer);
+        z.TeilnehmerAnzahl = 0;
+        return 0;
+    }
+    return std::clamp(slot, 0, MaxTeilnehmer);
+}
+
+// One 42-byte record into slot (below MaxTeilnehmer); the next slot to fill.
+int SatzUebernehmen(Zustand& z, const char* satz, int slot) {
+    const QString name = TextLesen(satz, 40);
+    if (name.isEmpty()) return slot;
+    int16_t ergebnis = 0;
+    std::memcpy(&ergebnis, satz + 40, sizeof ergebnis);
+    const auto& k = z.Konfiguration;
+    TTeilnehmerSatz& t = z.WettkampfDaten.Teilnehmer[slot];
+    t.Markiert = 1;
+    t.StartNr = slot + 1;
+    std::memset(t.Name, 0, sizeof t.Name);
+    TextSchreiben(t.Name, name);
+    t.VorkampfErgebnis = ergebnis;
+    t.VorkampfSchuss = k.Vorgaben.VorgabeSchussanzahl;
+    t.Scheibentyp = k.Maschine.VorgabeScheibentyp;
+    t.VorkampfSchnitt = (t.VorkampfErgebnis > 0 && t.VorkampfSchuss > 0)
+                            ? static_cast<int32_t>(int64_t(t.VorkampfErgebnis) * 100 / t.VorkampfSchuss)
+                            : 0;
+    return slot + 1;
+}
+
+}  // namespace
 
 bool FinaldateiSchreiben(Zustand& z, const QString& pfad) {
     KopienAktualisieren(z);
@@ -48,43 +86,27 @@ bool TeilnehmerImportieren(Zustand& z, Plattform& plattform, QWidget* eltern, co
         if (!ersetzen) slot = z.TeilnehmerAnzahl;
     }
 
-    // An import file is small; records after the 20th usable one are never read, and
-    // a file of many empty names is cut off at a few thousand records.
-    QByteArray roh;
-    if (!DateiAnfangLesen(pfad, 20 + 4096 * 42, roh)) return false;
-    return TeilnehmerAusBytes(z, roh, slot, ersetzen);
+    // Records are read one by one up to the end of the file or until slot 19 is filled,
+    // however many empty names come before.
+    const QFileInfo info(pfad);
+    if (pfad.isEmpty() || !info.isFile()) return false;
+    QFile datei(pfad);
+    if (!datei.open(QIODevice::ReadOnly)) return false;
+    if (!KennungPasst(datei.read(20), ImportKennung)) return false;
+    slot = ImportBeginnen(z, slot, ersetzen);
+    while (slot < MaxTeilnehmer) {
+        const QByteArray satz = datei.read(kImportSatz);
+        if (satz.size() < kImportSatz) break;
+        slot = SatzUebernehmen(z, satz.constData(), slot);
+    }
+    return true;
 }
 
 bool TeilnehmerAusBytes(Zustand& z, const QByteArray& roh, int slot, bool ersetzen) {
-    constexpr qsizetype kSatz = 42;
     if (!KennungPasst(roh, ImportKennung)) return false;
-    if (ersetzen) slot = 0;
-    slot = std::clamp(slot, 0, MaxTeilnehmer);
-    auto& d = z.WettkampfDaten;
-    if (ersetzen) {
-        std::memset(d.Teilnehmer, 0, sizeof d.Teilnehmer);
-        z.TeilnehmerAnzahl = 0;
-    }
-    const auto& vorgaben = z.Konfiguration;
-    for (qsizetype pos = 20; pos + kSatz <= roh.size() && slot < MaxTeilnehmer; pos += kSatz) {
-        const char* satz = roh.constData() + pos;
-        const QString name = TextLesen(satz, 40);
-        if (name.isEmpty()) continue;
-        int16_t ergebnis = 0;
-        std::memcpy(&ergebnis, satz + 40, sizeof ergebnis);
-        TTeilnehmerSatz& t = d.Teilnehmer[slot];
-        t.Markiert = 1;
-        t.StartNr = slot + 1;
-        std::memset(t.Name, 0, sizeof t.Name);
-        TextSchreiben(t.Name, name);
-        t.VorkampfErgebnis = ergebnis;
-        t.VorkampfSchuss = vorgaben.Vorgaben.VorgabeSchussanzahl;
-        t.Scheibentyp = vorgaben.Maschine.VorgabeScheibentyp;
-        t.VorkampfSchnitt = (t.VorkampfErgebnis > 0 && t.VorkampfSchuss > 0)
-                                ? static_cast<int32_t>(int64_t(t.VorkampfErgebnis) * 100 / t.VorkampfSchuss)
-                                : 0;
-        ++slot;
-    }
+    slot = ImportBeginnen(z, slot, ersetzen);
+    for (qsizetype pos = 20; pos + kImportSatz <= roh.size() && slot < MaxTeilnehmer; pos += kImportSatz)
+        slot = SatzUebernehmen(z, roh.constData() + pos, slot);
     return true;
 }
 

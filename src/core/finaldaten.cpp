@@ -34,7 +34,10 @@ void NeueFinaldaten(Zustand& z, QDate heute) {
 
 int32_t HundertstelAusWert(long double wert) {
     const float einfach = static_cast<float>(wert);
-    // float -> int of a value outside int32 is undefined; the callers reject such values.
+    // float -> int of a value outside int32 is undefined: saturate instead.
+    if (std::isnan(einfach)) return 0;
+    if (einfach >= 2147483648.0f) return std::numeric_limits<int32_t>::max();
+    if (einfach <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
     return static_cast<int32_t>(einfach);
 }
 
@@ -43,7 +46,8 @@ std::optional<int32_t> InHundertstel(const QString& text) {
     const char* anfang = roh.constData();
     const char* ende = anfang + roh.size();
     if (anfang != ende && *anfang == '+') ++anfang;
-    if (anfang == ende) return std::nullopt;
+    // One sign only: from_chars would take the '-' of "+-5".
+    if (anfang == ende || (roh.startsWith('+') && *anfang == '-')) return std::nullopt;
     long double wert = 0;
     auto [rest, fehler] = std::from_chars(anfang, ende, wert, std::chars_format::general);
     if (fehler != std::errc{} || rest != ende || !std::isfinite(wert)) return std::nullopt;

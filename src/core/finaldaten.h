@@ -17,7 +17,8 @@ void NeueFinaldaten(Zustand& z, QDate heute = QDate::currentDate());
 // truncated toward zero. Empty when the text is no number or the value does not fit.
 std::optional<int32_t> InHundertstel(const QString& text);
 
-// The same rounding for a value already computed (the qualification average).
+// The same rounding for a value already computed (the qualification average); a value
+// beyond int32 gives the nearest limit.
 int32_t HundertstelAusWert(long double wert);
 
 // Highest shot slot in use over the finalists 0..TeilnehmerAnzahl-1, plus 1; 0 without shots.

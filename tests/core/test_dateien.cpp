@@ -312,6 +312,16 @@ void TestDateien::importSchnitt() {
     QCOMPARE(t[3].VorkampfSchnitt, 0);
     // The count is the participant list's business.
     QCOMPARE(z.TeilnehmerAnzahl, 0);
+
+    // Names far behind many empty records are still found.
+    QList<QPair<QByteArray, int>> saetze(5000, {QByteArray(), 0});
+    saetze.append({"Spaet", 377});
+    Schreiben(pfad, ImportDatei(saetze));
+    Zustand spaet;
+    KonfigVorgaben(spaet);
+    QVERIFY(TeilnehmerImportieren(spaet, p, nullptr, pfad));
+    QCOMPARE(TextLesen(spaet.WettkampfDaten.Teilnehmer[0].Name), QStringLiteral("Spaet"));
+    QCOMPARE(spaet.WettkampfDaten.Teilnehmer[0].VorkampfErgebnis, 377);
 }
 
 void TestDateien::importFehlerAendertNichts() {

@@ -6,6 +6,7 @@
 
 #include <QTest>
 #include <cstring>
+#include <limits>
 
 using namespace tarvik;
 
@@ -19,6 +20,7 @@ private Q_SLOTS:
     void jedesByteUeberlebtLesenUndSchreiben();
     void inHundertstel_data();
     void inHundertstel();
+    void hundertstelAusWertSaettigt();
     void schussStand();
     void neueFinaldaten();
     void nachzaehlenSchliesstLuecken();
@@ -90,6 +92,7 @@ void TestDatenmodell::inHundertstel_data() {
     QTest::newRow("negativ") << "-3.5" << -350;
     QTest::newRow("komma ist keine zahl") << "10,4" << -1;
     QTest::newRow("zwei punkte") << "10.4.1" << -1;
+    QTest::newRow("zwei vorzeichen") << "+-5" << -1;
     QTest::newRow("leer") << "" << -1;
     QTest::newRow("buchstaben") << "abc" << -1;
     QTest::newRow("unendlich") << "inf" << -1;
@@ -104,6 +107,14 @@ void TestDatenmodell::inHundertstel() {
         QVERIFY(!wert.has_value());
     else
         QCOMPARE(wert.value_or(-999), erwartet);
+}
+
+void TestDatenmodell::hundertstelAusWertSaettigt() {
+    QCOMPARE(HundertstelAusWert(974.99999L), 975);
+    QCOMPARE(HundertstelAusWert(-350.0L), -350);
+    QCOMPARE(HundertstelAusWert(1e12L), std::numeric_limits<int32_t>::max());
+    QCOMPARE(HundertstelAusWert(-1e12L), std::numeric_limits<int32_t>::min());
+    QCOMPARE(HundertstelAusWert(std::numeric_limits<long double>::quiet_NaN()), 0);
 }
 
 void TestDatenmodell::schussStand() {
