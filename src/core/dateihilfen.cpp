@@ -52,7 +52,8 @@ bool DateiErsetzen(const QString& pfad, const QByteArray& inhalt) {
     const QByteArray ziel = QFile::encodeName(wirklich);
     struct stat alt {};
     const bool vorhanden = ::stat(ziel.constData(), &alt) == 0;
-    if (vorhanden && !S_ISREG(alt.st_mode)) return DirektSchreiben(pfad, inhalt);
+    // A folder, pipe or device is no final file; opening a pipe for writing would block.
+    if (vorhanden && !S_ISREG(alt.st_mode)) return false;
 
     QByteArray temp = ziel + ".tmpXXXXXX";
     const int fd = ::mkstemp(temp.data());

@@ -185,6 +185,14 @@ void TestDateien::schreibenInNichtVorhandenenOrdnerScheitert() {
     // A folder is no final file, and reading one fails cleanly.
     QVERIFY(!FinaldateiLesen(z, m_dir.path()));
     QVERIFY(!KonfigLesen(z, m_dir.path()));
+    QVERIFY(!FinaldateiSchreiben(z, m_dir.path()));
+    // Nor is a pipe: neither reading nor writing may wait for the other end.
+    const QString rohr = Pfad("rohr.fin");
+    QVERIFY(::mkfifo(QFile::encodeName(rohr).constData(), 0600) == 0);
+    QVERIFY(!FinaldateiSchreiben(z, rohr));
+    QVERIFY(!KonfigSchreiben(z, rohr));
+    QVERIFY(!FinaldateiLesen(z, rohr));
+    QVERIFY(QFileInfo(rohr).exists() && !QFileInfo(rohr).isFile());
 }
 
 void TestDateien::schreibenErsetztUndBehaeltRechte() {
