@@ -68,7 +68,14 @@ bool DateiErsetzen(const QString& pfad, const QByteArray& inhalt) {
     }
     const bool geschrieben = AllesSchreiben(fd, inhalt.constData(), inhalt.size()) && ::fsync(fd) == 0;
     ::close(fd);
-    if (!geschrieben || ::rename(temp.constData(), ziel.constData()) != 0) {
+    if (!geschrieben) {
+        // A full disk or an I/O error: writing in place would cut the old file first and
+        // likely fail the same way, so the old image stays and the write is reported failed.
+        ::unlink(temp.constData());
+        return false;
+    }
+    if (::rename(temp.constData(), ziel.constData()) != 0) {
+        // The target cannot be replaced (a file others keep locked, a mount point).
         ::unlink(temp.constData());
         return DirektSchreiben(pfad, inhalt);
     }

@@ -12,6 +12,8 @@
 #include <QTest>
 #include <cstring>
 #include <QFileInfo>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -79,6 +81,7 @@ private Q_SLOTS:
     void reservierteBytesBleiben();
     void schreibenInNichtVorhandenenOrdnerScheitert();
     void schreibenErsetztUndBehaeltRechte();
+    void volleDiskBehaeltAlteDatei();
     void import_data();
     void import();
     void importSchnitt();
@@ -228,6 +231,29 @@ void TestDateien::schreibenErsetztUndBehaeltRechte() {
     ::chmod(QFile::encodeName(ordner.path()).constData(), 0755);
     QVERIFY(ok);
     QCOMPARE(Lesen(festPfad), Bytes(&z.WettkampfDaten, 6484));
+}
+
+void TestDateien::volleDiskBehaeltAlteDatei() {
+    // A file size limit makes every write past 1000 bytes fail, as a full disk does.
+    Zustand z = BeispielFinale();
+    const QString pfad = Pfad("voll.fin");
+    QVERIFY(FinaldateiSchreiben(z, pfad));
+    const QByteArray alt = Lesen(pfad);
+    TextSchreiben(z.WettkampfDaten.Kopfzeile3, QStringLiteral("neu"));
+
+    struct rlimit vorher {};
+    QVERIFY(::getrlimit(RLIMIT_FSIZE, &vorher) == 0);
+    auto* alterHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit eng = vorher;
+    eng.rlim_cur = 1000;
+    QVERIFY(::setrlimit(RLIMIT_FSIZE, &eng) == 0);
+    const bool ok = FinaldateiSchreiben(z, pfad);
+    ::setrlimit(RLIMIT_FSIZE, &vorher);
+    std::signal(SIGXFSZ, alterHandler);
+
+    QVERIFY(!ok);
+    QCOMPARE(Lesen(pfad), alt);
+    QCOMPARE(QDir(m_dir.path()).entryList({"voll.fin*"}, QDir::Files), QStringList{"voll.fin"});
 }
 
 void TestDateien::import_data() {
