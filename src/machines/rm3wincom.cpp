@@ -431,6 +431,7 @@ bool TRm3WinCom::Test() {
 bool TRm3WinCom::Test(QString& Text) {
     Text.clear();
     if (Connected()) return false;
+    TestLaeuft laeuft{m_imTest};
     HandlerAbgehaengt abgehaengt{&m_afterOpenAngehaengt};
     struct Empfang {
         std::atomic<bool>& an;

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <memory>
+#include <thread>
 
 using namespace tarvik;
 using namespace std::chrono_literals;
@@ -74,6 +75,8 @@ private Q_SLOTS:
     void schliessenWaehrendWarten();
     void abgezogen_data();
     void abgezogen();
+    void abgezogenImTest_data() { Typen(); }
+    void abgezogenImTest();
     void reihenfolge_data();
     void reihenfolge();
     void leerlauf_data() { Typen(); }
@@ -244,6 +247,27 @@ void TestMaschinen::abgezogen() {
     m->Schiessen({95, 10, 10, ' '});
     QTRY_COMPARE(e.daten.size(), 1);
     QCOMPARE(e.fehler.size(), 1);
+}
+
+// Test raises no events, also when the port goes away while it probes.
+void TestMaschinen::abgezogenImTest() {
+    QFETCH(sim::Typ, typ);
+    test::StillesGeraet g;
+    auto k = Komponente(typ);
+    test::Ereignisse e(*k);
+    k->SetPort(g.Pfad());
+    std::thread ziehen([&g] {
+        std::this_thread::sleep_for(40ms);
+        g.Schliessen();
+    });
+    QString text;
+    const bool gefunden = Probe(*k, text);
+    ziehen.join();
+    QVERIFY(!gefunden);
+    QVERIFY(!k->Connected());
+    QTest::qWait(50);
+    QVERIFY(e.daten.isEmpty());
+    QCOMPARE(e.fehler, QList<int>());
 }
 
 void TestMaschinen::reihenfolge_data() {
