@@ -193,8 +193,9 @@ void TestMaschinen::schliessenWaehrendWarten() {
     const char frage = typ == sim::Typ::Rika ? (vonAnfangStumm ? '\xD3' : '\x16') : '\x05';
     if (!vonAnfangStumm) {
         QTRY_VERIFY(Laeuft(m));
-        m.SetStumm(true);
+        // Emptied first: a poll that comes in between is still seen, answered or not.
         m.EmpfangenLeeren();
+        m.SetStumm(true);
     }
     QTRY_VERIFY(m.Empfangen().contains(frage));
     if (!anfang.isEmpty()) {
