@@ -21,6 +21,7 @@ private Q_SLOTS:
     void stummeMaschine();
     void probe_data();
     void probe();
+    void weiteLageImSimulator();
 };
 
 void TestSamCom::pollMitNak() {
@@ -133,6 +134,20 @@ void TestSamCom::probe() {
     QTRY_VERIFY(m.Empfangen().endsWith('\xB0'));
     QCOMPARE(m.Empfangen(), QByteArray("\xB2\x05\xB0"));
     QVERIFY(e.daten.isEmpty() && e.fehler.isEmpty());
+}
+
+// A shot far off the target keeps the fixed columns of both records: the value is clamped
+// to the column, not cut off to a wrong number.
+void TestSamCom::weiteLageImSimulator() {
+    const sim::Schuss weit{50, -20000, 20000, ' '};
+    const QByteArray sam = sim::SamSatz(1, weit);
+    QCOMPARE(sam.size(), 55);
+    QCOMPARE(sam.mid(43, 5), QByteArray("-9999"));
+    QCOMPARE(sam.mid(49, 5), QByteArray("-9999"));
+    const QByteArray rika = sim::RikaSatz(1, {50, 2000000, -2000000, ' '});
+    QCOMPARE(rika.size(), 56);
+    QCOMPARE(rika.mid(42, 6), QByteArray("999999"));
+    QCOMPARE(rika.mid(49, 6), QByteArray("999999"));
 }
 
 QTEST_GUILESS_MAIN(TestSamCom)

@@ -10,8 +10,13 @@ namespace tarvik::sim {
 
 namespace {
 
+// A value too wide for its column is clamped to what the column holds, never cut off.
 QByteArray Feld(long wert, int breite) {
-    return QByteArray::number(static_cast<qlonglong>(wert)).rightJustified(breite, ' ', true);
+    long hoch = 1;
+    for (int i = 0; i < breite; ++i)
+        hoch *= 10;
+    wert = std::clamp(wert, -(hoch / 10 - 1), hoch - 1);
+    return QByteArray::number(static_cast<qlonglong>(wert)).rightJustified(breite, ' ');
 }
 
 } // namespace
