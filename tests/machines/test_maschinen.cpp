@@ -123,9 +123,12 @@ void TestMaschinen::probeStill() {
 void TestMaschinen::probeGefunden_data() {
     QTest::addColumn<sim::Typ>("typ");
     QTest::addColumn<QString>("text");
-    QTest::newRow("RM III meldet sein Modell") << sim::Typ::Rm3 << "RM III";
-    QTest::newRow("Rika meldet ihre Version") << sim::Typ::Rika << "201";
-    QTest::newRow("SAM") << sim::Typ::Sam << "";
+    QTest::addColumn<QByteArray>("draht"); // what the machine receives, byte for byte
+    QTest::newRow("RM III meldet sein Modell")
+        << sim::Typ::Rm3 << "RM III" << QByteArray("\x05TYP\x5D\r\x06");
+    QTest::newRow("Rika meldet ihre Version")
+        << sim::Typ::Rika << "201" << QByteArray("\xD3\x16\xD0");
+    QTest::newRow("SAM") << sim::Typ::Sam << "" << QByteArray("\xB2\x05\xB0");
 }
 
 void TestMaschinen::probeGefunden() {
@@ -141,6 +144,8 @@ void TestMaschinen::probeGefunden() {
     QVERIFY(Probe(*k, gelesen));
     qInfo("Test with the machine: %lld ms", uhr.elapsed());
     QCOMPARE(gelesen, text);
+    QFETCH(QByteArray, draht);
+    QTRY_COMPARE(m.Empfangen(), draht);
     QVERIFY(!k->Connected());
     QTest::qWait(20);
     QVERIFY(e.daten.isEmpty() && e.fehler.isEmpty());
