@@ -43,7 +43,9 @@ TCustomComPort::TCustomComPort(const serial::LineSettings& leitung, QObject* par
     : QObject(parent), m_briefkasten([this](const Brief& b) { SyncWindowProc(b); }),
       m_leitung(leitung) {
     // Once per open, from the event thread: the device is gone.
-    m_port.setLostHandler([this] { PostFehler(kFehlerSchnittstelleWeg); });
+    m_port.setLostHandler([this] {
+        if (!m_imTest) PostFehler(kFehlerSchnittstelleWeg);
+    });
 }
 
 TCustomComPort::~TCustomComPort() = default;

@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
 #include <initializer_list>
 #include <optional>
 #include <vector>
@@ -78,6 +79,8 @@ protected:
 
     bool m_afterOpenAngehaengt = true;
     bool m_beforeCloseAngehaengt = true;
+    // Set while Test runs: Test raises no events, not even for a port that goes away.
+    std::atomic<bool> m_imTest{false};
 
     // Declared in this order: the port (and with it its event thread) goes before the mailbox.
     Briefkasten m_briefkasten;
@@ -86,6 +89,18 @@ protected:
 private:
     QString m_portName = QStringLiteral("COM1");
     serial::LineSettings m_leitung;
+};
+
+// Marks a running Test, also when opening throws.
+class TestLaeuft {
+public:
+    explicit TestLaeuft(std::atomic<bool>& flag) : m_flag(flag) { m_flag = true; }
+    ~TestLaeuft() { m_flag = false; }
+    TestLaeuft(const TestLaeuft&) = delete;
+    TestLaeuft& operator=(const TestLaeuft&) = delete;
+
+private:
+    std::atomic<bool>& m_flag;
 };
 
 // Restores the handler flags when Test ends, also when opening threw.

@@ -196,6 +196,7 @@ bool TRikaCom::Test() {
 bool TRikaCom::Test(QString& Text) {
     Text.clear();
     if (Connected()) return false;
+    TestLaeuft laeuft{m_imTest};
     HandlerAbgehaengt abgehaengt{&m_afterOpenAngehaengt, &m_beforeCloseAngehaengt};
     SetConnected(true);
     m_port.write(QByteArrayView(&kOeffnen, 1));

@@ -26,6 +26,15 @@ const char* const kKaliber[] = {"22", "32", "33", "9MM", "357", "36", "38", "44"
 const char* const kRingberechnungen[] = {"RB", "MI"};
 const char* const kTeilerauswertungen[] = {"KT", "ZT", "HT"};
 
+// Free texts go into the init string as they are, except control characters: a CR there
+// (from a damaged configuration file) would end the frame early and every send would fail.
+QString Klartext(const QString& text) {
+    QString t = text;
+    for (QChar& c : t)
+        if (c.unicode() < 0x20) c = QLatin1Char(' ');
+    return t;
+}
+
 } // namespace
 
 unsigned char Rm3Pruefzeichen(QByteArrayView text) {
@@ -171,12 +180,13 @@ QString TRm3WinInitstring::BuildInitString() const {
                 QStringLiteral(";KAL=") + Token(kKaliber, m_kaliber) + QStringLiteral(";RIB=") +
                 Token(kRingberechnungen, m_ringberechnung) + QStringLiteral(";TEA=") +
                 Token(kTeilerauswertungen, m_teilerauswertung) + QStringLiteral(";TEG=") +
-                m_teilergrenze + QStringLiteral(";SSC=") + QString::number(m_scheibenschusszahl) +
-                QStringLiteral(";SGE=") + m_gesamtschusszahl + QStringLiteral(";SZI=") +
-                m_zwischensummenschusszahl;
+                Klartext(m_teilergrenze) + QStringLiteral(";SSC=") +
+                QString::number(m_scheibenschusszahl) + QStringLiteral(";SGE=") +
+                Klartext(m_gesamtschusszahl) + QStringLiteral(";SZI=") +
+                Klartext(m_zwischensummenschusszahl);
     if (!m_scheibenaufdruck) s += QStringLiteral(";KSD");
     if (m_teilermarkierung) s += QStringLiteral(";TEM");
-    if (!m_scheibentext.isEmpty()) s += QStringLiteral(";DRT=") + m_scheibentext;
+    if (!m_scheibentext.isEmpty()) s += QStringLiteral(";DRT=") + Klartext(m_scheibentext);
     return s;
 }
 
@@ -431,6 +441,7 @@ bool TRm3WinCom::Test() {
 bool TRm3WinCom::Test(QString& Text) {
     Text.clear();
     if (Connected()) return false;
+    TestLaeuft laeuft{m_imTest};
     HandlerAbgehaengt abgehaengt{&m_afterOpenAngehaengt};
     struct Empfang {
         std::atomic<bool>& an;

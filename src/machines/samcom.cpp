@@ -93,6 +93,7 @@ void TSamCom::OnBeforeCloseEvent() {
 
 bool TSamCom::Test() {
     if (Connected()) return false;
+    TestLaeuft laeuft{m_imTest};
     HandlerAbgehaengt abgehaengt{&m_afterOpenAngehaengt, &m_beforeCloseAngehaengt};
     SetConnected(true);
     m_port.write(QByteArrayView(&kOeffnen, 1));

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <memory>
+#include <thread>
 
 using namespace tarvik;
 using namespace std::chrono_literals;
@@ -74,6 +75,8 @@ private Q_SLOTS:
     void schliessenWaehrendWarten();
     void abgezogen_data();
     void abgezogen();
+    void abgezogenImTest_data() { Typen(); }
+    void abgezogenImTest();
     void reihenfolge_data();
     void reihenfolge();
     void leerlauf_data() { Typen(); }
@@ -120,9 +123,12 @@ void TestMaschinen::probeStill() {
 void TestMaschinen::probeGefunden_data() {
     QTest::addColumn<sim::Typ>("typ");
     QTest::addColumn<QString>("text");
-    QTest::newRow("RM III meldet sein Modell") << sim::Typ::Rm3 << "RM III";
-    QTest::newRow("Rika meldet ihre Version") << sim::Typ::Rika << "201";
-    QTest::newRow("SAM") << sim::Typ::Sam << "";
+    QTest::addColumn<QByteArray>("draht"); // what the machine receives, byte for byte
+    QTest::newRow("RM III meldet sein Modell")
+        << sim::Typ::Rm3 << "RM III" << QByteArray("\x05TYP\x5D\r\x06");
+    QTest::newRow("Rika meldet ihre Version")
+        << sim::Typ::Rika << "201" << QByteArray("\xD3\x16\xD0");
+    QTest::newRow("SAM") << sim::Typ::Sam << "" << QByteArray("\xB2\x05\xB0");
 }
 
 void TestMaschinen::probeGefunden() {
@@ -138,6 +144,8 @@ void TestMaschinen::probeGefunden() {
     QVERIFY(Probe(*k, gelesen));
     qInfo("Test with the machine: %lld ms", uhr.elapsed());
     QCOMPARE(gelesen, text);
+    QFETCH(QByteArray, draht);
+    QTRY_COMPARE(m.Empfangen(), draht);
     QVERIFY(!k->Connected());
     QTest::qWait(20);
     QVERIFY(e.daten.isEmpty() && e.fehler.isEmpty());
@@ -190,8 +198,9 @@ void TestMaschinen::schliessenWaehrendWarten() {
     const char frage = typ == sim::Typ::Rika ? (vonAnfangStumm ? '\xD3' : '\x16') : '\x05';
     if (!vonAnfangStumm) {
         QTRY_VERIFY(Laeuft(m));
-        m.SetStumm(true);
+        // Emptied first: a poll that comes in between is still seen, answered or not.
         m.EmpfangenLeeren();
+        m.SetStumm(true);
     }
     QTRY_VERIFY(m.Empfangen().contains(frage));
     if (!anfang.isEmpty()) {
@@ -244,6 +253,27 @@ void TestMaschinen::abgezogen() {
     m->Schiessen({95, 10, 10, ' '});
     QTRY_COMPARE(e.daten.size(), 1);
     QCOMPARE(e.fehler.size(), 1);
+}
+
+// Test raises no events, also when the port goes away while it probes.
+void TestMaschinen::abgezogenImTest() {
+    QFETCH(sim::Typ, typ);
+    test::StillesGeraet g;
+    auto k = Komponente(typ);
+    test::Ereignisse e(*k);
+    k->SetPort(g.Pfad());
+    std::thread ziehen([&g] {
+        std::this_thread::sleep_for(40ms);
+        g.Schliessen();
+    });
+    QString text;
+    const bool gefunden = Probe(*k, text);
+    ziehen.join();
+    QVERIFY(!gefunden);
+    QVERIFY(!k->Connected());
+    QTest::qWait(50);
+    QVERIFY(e.daten.isEmpty());
+    QCOMPARE(e.fehler, QList<int>());
 }
 
 void TestMaschinen::reihenfolge_data() {

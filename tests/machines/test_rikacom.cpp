@@ -164,7 +164,7 @@ void TestRikaCom::saetze() {
     QCOMPARE(s[16], QLatin1Char(';'));
     QCOMPARE(s.mid(32, 3), QStringLiteral("104"));           // characters 33 to 35
     QCOMPARE(s[36], QLatin1Char('?'));                       // character 37
-    QCOMPARE(s.mid(42, 6).trimmed(), QStringLiteral("122")); // 43 to 48
+    QCOMPARE(s.mid(42, 6).trimmed(), QStringLiteral("123")); // 43 to 48
     QCOMPARE(s.mid(49, 6).trimmed(), QStringLiteral("36"));  // 50 to 55
     QCOMPARE(e.daten[1].mid(32, 3), QStringLiteral("098"));
     QCOMPARE(e.daten[2].mid(32, 3), QStringLiteral("000"));

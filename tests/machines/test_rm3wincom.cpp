@@ -85,6 +85,8 @@ void TestRm3WinCom::initString_data() {
         << 2 << "SCH=USE2;RIA=KR;KAL=9MM;RIB=MI;TEA=HT;TEG=250;SSC=3;SGE=10;SZI=0;KSD;TEM";
     QTest::newRow("Luftpistole")
         << 3 << "SCH=LP;RIA=GR;KAL=58;RIB=RB;TEA=ZT;TEG=250;SSC=1;SGE=10;SZI=0;TEM;DRT=Text";
+    QTest::newRow("Steuerzeichen im Drucktext werden Leerzeichen")
+        << 4 << "SCH=LG10;RIA=GR;KAL=22;RIB=RB;TEA=KT;TEG=250;SSC=1;SGE=10;SZI=0;TEM;DRT=ab  cd";
 }
 
 void TestRm3WinCom::initString() {
@@ -104,6 +106,9 @@ void TestRm3WinCom::initString() {
         QVERIFY(e.SetScheibenschusszahl(QStringLiteral("3")));
         e.SetScheibenaufdruck(false);
         e.SetScheibentext(QString());
+        break;
+    case 4:
+        e.SetScheibentext(QStringLiteral("ab\r\ncd"));
         break;
     case 3:
         e.SetScheibentyp(stLP);

@@ -8,6 +8,8 @@
 
 #include <QTest>
 
+#include <cmath>
+
 using namespace tarvik;
 using namespace std::chrono_literals;
 using sim::Simulator;
@@ -21,6 +23,8 @@ private Q_SLOTS:
     void stummeMaschine();
     void probe_data();
     void probe();
+    void weiteLageImSimulator();
+    void lageHinUndZurueck();
 };
 
 void TestSamCom::pollMitNak() {
@@ -78,8 +82,8 @@ void TestSamCom::satzUndAck() {
     QCOMPARE(s[15], QLatin1Char(';'));
     QCOMPARE(s.mid(31, 4), QStringLiteral("10.4"));          // characters 32 to 35
     QCOMPARE(s[36], QLatin1Char('?'));                       // 37
-    QCOMPARE(s.mid(43, 5).trimmed(), QStringLiteral("100")); // 44 to 48
-    QCOMPARE(s.mid(49, 5).trimmed(), QStringLiteral("250")); // 50 to 54
+    QCOMPARE(s.mid(43, 5).trimmed(), QStringLiteral("101")); // 44 to 48
+    QCOMPARE(s.mid(49, 5).trimmed(), QStringLiteral("251")); // 50 to 54
     QVERIFY(e->fehler.isEmpty());
 }
 
@@ -133,6 +137,39 @@ void TestSamCom::probe() {
     QTRY_VERIFY(m.Empfangen().endsWith('\xB0'));
     QCOMPARE(m.Empfangen(), QByteArray("\xB2\x05\xB0"));
     QVERIFY(e.daten.isEmpty() && e.fehler.isEmpty());
+}
+
+// A shot far off the target keeps the fixed columns of both records: the value is clamped
+// to the column, not cut off to a wrong number.
+void TestSamCom::weiteLageImSimulator() {
+    const sim::Schuss weit{50, -20000, 20000, ' '};
+    const QByteArray sam = sim::SamSatz(1, weit);
+    QCOMPARE(sam.size(), 55);
+    QCOMPARE(sam.mid(43, 5), QByteArray("-9999"));
+    QCOMPARE(sam.mid(49, 5), QByteArray("-9999"));
+    const QByteArray rika = sim::RikaSatz(1, {50, 2000000, -2000000, ' '});
+    QCOMPARE(rika.size(), 56);
+    QCOMPARE(rika.mid(42, 6), QByteArray("999999"));
+    QCOMPARE(rika.mid(49, 6), QByteArray("999999"));
+}
+
+// The program reads the simulator's position columns (trunc(trunc(v × 100 × f) × 0.01) in
+// extended precision, f = 0.96 for the SAM and 0.98 for the Rika) back as the shot's position.
+void TestSamCom::lageHinUndZurueck() {
+    auto lesen = [](const QByteArray& feld, double f, bool umkehren) {
+        const long double v = feld.trimmed().toInt();
+        const long double roh = std::trunc((umkehren ? -(v * 100) : v * 100) * f);
+        return static_cast<int>(std::trunc(roh * 0.01L));
+    };
+    for (int x = -2400; x <= 2400; x += 7) {
+        const int y = 1200 - x / 2;
+        const QByteArray sam = sim::SamSatz(1, {100, x, y, ' '});
+        QCOMPARE(lesen(sam.mid(43, 5), 0.96, false), x);
+        QCOMPARE(lesen(sam.mid(49, 5), 0.96, true), y);
+        const QByteArray rika = sim::RikaSatz(1, {100, x, y, ' '});
+        QCOMPARE(lesen(rika.mid(42, 6), 0.98, false), x);
+        QCOMPARE(lesen(rika.mid(49, 6), 0.98, true), y);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSamCom)

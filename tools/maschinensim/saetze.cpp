@@ -10,8 +10,30 @@ namespace tarvik::sim {
 
 namespace {
 
+// A value too wide for its column is clamped to what the column holds, never cut off.
 QByteArray Feld(long wert, int breite) {
-    return QByteArray::number(static_cast<qlonglong>(wert)).rightJustified(breite, ' ', true);
+    long hoch = 1;
+    for (int i = 0; i < breite; ++i)
+        hoch *= 10;
+    wert = std::clamp(wert, -(hoch / 10 - 1), hoch - 1);
+    return QByteArray::number(static_cast<qlonglong>(wert)).rightJustified(breite, ' ');
+}
+
+// The machine's position units for a position in hundredths of a millimetre, chosen so that
+// the program's reading of the column (units × 100 × faktor, truncated, × 0.01, truncated,
+// in extended precision) gives the position back exactly.
+long Einheiten(int hundertstel, double faktor) {
+    const long ziel = std::labs(static_cast<long>(hundertstel));
+    auto gelesen = [faktor](long n) {
+        const long double roh = std::trunc(static_cast<long double>(n) * 100 * faktor);
+        return static_cast<long>(std::trunc(roh * 0.01L));
+    };
+    long n = static_cast<long>(std::floor(static_cast<double>(ziel) / faktor));
+    while (n > 0 && gelesen(n) > ziel)
+        --n;
+    while (gelesen(n) < ziel)
+        ++n;
+    return hundertstel < 0 ? -n : n;
 }
 
 } // namespace
@@ -34,9 +56,9 @@ QByteArray RikaSatz(int nr, const Schuss& s) {
     r += ' ';                                                                    // 36
     r += s.marke;                                                                // 37
     r += " POS ";                                                                // 38-42
-    r += Feld(std::lround(s.x / 0.98), 6);                                       // 43-48
+    r += Feld(Einheiten(s.x, 0.98), 6);                                       // 43-48
     r += ' ';                                                                    // 49
-    r += Feld(std::lround(-s.y / 0.98), 6);                                      // 50-55
+    r += Feld(Einheiten(-s.y, 0.98), 6);                                      // 50-55
     r += '\r';                                                                   // 56
     return r;
 }
@@ -50,9 +72,9 @@ QByteArray SamSatz(int nr, const Schuss& s) {
     r += ' ';                                                          // 36
     r += s.marke;                                                      // 37
     r += " LAGE ";                                                     // 38-43
-    r += Feld(std::lround(s.x / 0.96), 5);                             // 44-48
+    r += Feld(Einheiten(s.x, 0.96), 5);                             // 44-48
     r += ' ';                                                          // 49
-    r += Feld(std::lround(-s.y / 0.96), 5);                            // 50-54
+    r += Feld(Einheiten(-s.y, 0.96), 5);                            // 50-54
     r += '\r';                                                         // 55
     return r;
 }

@@ -24,12 +24,13 @@ struct Schuss {
 QByteArray Rm3Schusszeile(int nr, const Schuss& s, char status = 'N');
 
 // Rika record between SOH and EOT, 56 bytes with CR at 17 and 56: ring tenths at 33-35
-// ("104"), marker at 37, horizontal at 43-48, vertical at 50-55 (units of 1/98 mm, vertical
-// upward).
+// ("104"), marker at 37, horizontal at 43-48, vertical at 50-55 (units of 0.0098 mm that the
+// program reads back as the shot's position, vertical upward).
 QByteArray RikaSatz(int nr, const Schuss& s);
 
 // SAM record between STX and ETB, 55 bytes with CR at 16 and 55: ring at 32-35 ("10.4"),
-// marker at 37, horizontal at 44-48, vertical at 50-54 (units of 1/96 mm, vertical upward).
+// marker at 37, horizontal at 44-48, vertical at 50-54 (units of 0.0096 mm, read
+// back exactly like the Rika's, vertical upward).
 QByteArray SamSatz(int nr, const Schuss& s);
 
 // A shot list: one shot per line, "RING X Y" with the ring value as a decimal number and
