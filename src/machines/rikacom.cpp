@@ -1,5 +1,7 @@
 #include "rikacom.h"
 
+#include "abfragebyte.h"
+
 namespace tarvik {
 
 namespace {
@@ -82,15 +84,7 @@ void TRikaComThread::Start() {
 }
 
 std::optional<unsigned char> TRikaComThread::ReadByte(milliseconds limit) {
-    const Wait w = m_a.kanal.waitForInput(limit);
-    if (w == Wait::Ready) {
-        const int b = m_a.kanal.readByte();
-        if (b >= 0) return static_cast<unsigned char>(b);
-        return std::nullopt;
-    }
-    if (w == Wait::Timeout) m_a.fehler(kFehlerKeineAntwort);
-    if (w == Wait::Lost) m_verloren = true;
-    return std::nullopt;
+    return AbfrageByteLesen(m_a.kanal, limit, m_a.fehler, m_verloren);
 }
 
 bool TRikaComThread::SendQueuedCommand() {

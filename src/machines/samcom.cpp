@@ -1,5 +1,7 @@
 #include "samcom.h"
 
+#include "abfragebyte.h"
+
 namespace tarvik {
 
 namespace {
@@ -26,15 +28,8 @@ void TSamComThread::Start() {
 }
 
 std::optional<unsigned char> TSamComThread::ReadByte(bool limited) {
-    const Wait w = m_a.kanal.waitForInput(limited ? m_a.antwortGrenze : serial::kNoLimit);
-    if (w == Wait::Ready) {
-        const int b = m_a.kanal.readByte();
-        if (b >= 0) return static_cast<unsigned char>(b);
-        return std::nullopt;
-    }
-    if (w == Wait::Timeout) m_a.fehler(kFehlerKeineAntwort);
-    if (w == Wait::Lost) m_verloren = true;
-    return std::nullopt;
+    return AbfrageByteLesen(m_a.kanal, limited ? m_a.antwortGrenze : serial::kNoLimit, m_a.fehler,
+                            m_verloren);
 }
 
 void TSamComThread::Execute() {
