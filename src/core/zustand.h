@@ -3,10 +3,12 @@
 // Start-up creates exactly one Zustand and hands it by reference to every window and
 // operation; tests make their own.
 
+#include "aenderungen.h"
 #include "datensaetze.h"
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 namespace tarvik {
 
@@ -14,9 +16,9 @@ struct Zustand {
     TWettkampfDaten WettkampfDaten{};
     TKonfiguration Konfiguration{};
 
-    int TeilnehmerAnzahl = 0;  // used slots 0..TeilnehmerAnzahl-1
-    int AktTeilnehmer = 0;     // current finalist, 0-based
-    int AktSchuss = 0;         // current shot slot, 0..14
+    int TeilnehmerAnzahl = 0; // used slots 0..TeilnehmerAnzahl-1
+    int AktTeilnehmer = 0;    // current finalist, 0-based
+    int AktSchuss = 0;        // current shot slot, 0..14
 
     QStringList ScheibentypNamen{QStringLiteral("Luftgewehr"), QStringLiteral("Luftpistole")};
 
@@ -28,9 +30,18 @@ struct Zustand {
     // "Veranstalter.txt" in the start directory; empty when there is none).
     QString Veranstalter;
 
+    // The view the operator last chose in the sorted output (order 0..2, graphic or table);
+    // the live page and the audience display follow it.
+    int AnsichtSortierung = 0;
+    bool AnsichtGrafik = false;
+
+    // Tells every follower of the final about each change (see aenderungen.h). Shared by
+    // copies of the state, so a copy made for a picture does not lose it.
+    std::shared_ptr<Aenderungsmelder> Melder = std::make_shared<Aenderungsmelder>();
+
     // Font sizes of the shot timer.
     int TimerSchriftZahl = -200;
     int TimerSchriftText = 30;
 };
 
-}  // namespace tarvik
+} // namespace tarvik
