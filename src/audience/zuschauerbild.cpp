@@ -222,6 +222,13 @@ void Zuschauerbild::Tabelle(QPainter& p, const QRect& bereich) const {
     };
 
     int y = bereich.top();
+    if (zeilen.isEmpty()) {
+        p.setPen(QColor(60, 60, 60));
+        p.setFont(Schrift(pixel));
+        p.drawText(bereich, Qt::AlignCenter | Qt::TextSingleLine,
+                   QStringLiteral("Noch keine Finalisten"));
+        return;
+    }
     zeile(y, titel, QColor(60, 60, 60), true);
     y += zeilenHoehe;
     p.setPen(QPen(kGitter, std::max(1, zeilenHoehe / 30)));
