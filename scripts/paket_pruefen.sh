@@ -18,6 +18,12 @@ while read -r datei; do
   case $datei in ''|'#'*) continue ;; esac
   grep -qxF "$datei" <<<"$inhalt" || melde "fehlt: $datei"
 done <scripts/paketinhalt.txt
+# Files beyond the list are only told: a new file is fine once someone has looked at it.
+liste=$(grep -vE '^(#|$)' scripts/paketinhalt.txt)
+while read -r datei; do
+  case $datei in */) continue ;; esac
+  grep -qxF "$datei" <<<"$liste" || echo "paket: nicht in scripts/paketinhalt.txt: $datei" >&2
+done <<<"$inhalt"
 
 version=$(build/src/app/tarvik --version | awk '{print $2}')
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || melde "Version $(dpkg-deb -f "$deb" Version), Programm $version"
