@@ -45,6 +45,8 @@ if command -v desktop-file-validate >/dev/null; then
 fi
 if command -v lintian >/dev/null; then
   lintian --fail-on error "$deb" 2>/dev/null || melde "lintian meldet Fehler"
+else
+  echo "paket: lintian ist nicht installiert (apt-get install lintian), übersprungen" >&2
 fi
 
 [ $fehler -eq 0 ] && echo "paket: $(basename "$deb") vollständig"
