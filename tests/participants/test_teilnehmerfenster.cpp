@@ -2,9 +2,9 @@
 // import, closing; and a whole session by keyboard alone.
 
 #include "core/finaldatei.h"
-#include "participants/bildschirmfotos.h"
 #include "participants/teilnehmerfenster.h"
 #include "participants/teilnehmerliste.h"
+#include "screenshots/teilnehmerfotos.h"
 #include "support/skriptplattform.h"
 #include "teilnehmertest.h"
 

@@ -5,10 +5,10 @@
 #include "support/skriptplattform.h"
 
 #include "ranking/ausgabefenster.h"
-#include "ranking/bildschirmfotos.h"
 #include "ranking/ranggrafik.h"
 #include "ranking/rangtexte.h"
 #include "ranking/stechschussmeldung.h"
+#include "screenshots/rangfotos.h"
 
 #include "core/konfiguration.h"
 

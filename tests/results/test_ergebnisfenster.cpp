@@ -1,9 +1,9 @@
 // TFormErgebnisse driven by keyboard and menu, offscreen.
 
 #include "beispielfinale.h"
-#include "results/bildschirmfotos.h"
 #include "results/ergebnisfenster.h"
 #include "results/ergebnisraster.h"
+#include "screenshots/ergebnisfotos.h"
 #include "support/skriptplattform.h"
 
 #include "core/finaldatei.h"
