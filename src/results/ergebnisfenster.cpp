@@ -3,6 +3,7 @@
 #include "ergebnisgitter.h"
 #include "ergebnisraster.h"
 
+#include "core/aenderungen.h"
 #include "core/finaldatei.h"
 #include "core/konfiguration.h"
 #include "core/oberflaeche.h"
@@ -319,15 +320,28 @@ void TFormErgebnisse::GitterFuellen() {
 
 bool TFormErgebnisse::Zurueckschreiben() {
     const auto fehler = ZellenZurueckschreiben();
-    if (fehler) m_p.Ausnahme(this, UmwandlungsMeldung(fehler->text));
+    if (fehler) FehlerZeigen(*fehler);
     return !fehler;
+}
+
+void TFormErgebnisse::FehlerZeigen(const Umwandlungsfehler& fehler) {
+    // The box runs its own event loop and takes the focus: an editor left open would be closed
+    // from within it. Its text is in the model already; the cell opens again afterwards.
+    const bool offen = m_gitter->Bearbeitet();
+    m_gitter->EditorVerwerfen();
+    m_p.Ausnahme(this, FehlerMeldung(m_z, fehler));
+    if (offen) m_gitter->EditorOeffnen();
 }
 
 std::optional<Umwandlungsfehler> TFormErgebnisse::ZellenZurueckschreiben() {
     if (!m_gefuellt) return std::nullopt;
     m_gitter->EditorUebernehmen();
+    Rueckschreibung geaendert;
     const auto fehler = tarvik::Zurueckschreiben(
-        m_z, [this](int zeile, int spalte) { return Zelle(zeile, spalte); });
+        m_z, [this](int zeile, int spalte) { return Zelle(zeile, spalte); }, &geaendert);
+    // What was stored goes into the working file at once, also the cells before a refused one.
+    if (geaendert.anzahl > 0)
+        FinaleGeaendert(m_z, m_p, Aenderung::Schuss, geaendert.teilnehmer, geaendert.schuss);
     if (!fehler) return std::nullopt;
     // Typed text is always in the current cell; a value from the file that cannot be read
     // back is shown to the operator by moving there.
@@ -400,8 +414,8 @@ void TFormErgebnisse::EndeClick() {
 void TFormErgebnisse::done(int ergebnis) {
     if (!Zurueckschreiben()) return;
     m_gitter->EditorVerwerfen();
-    KonfigSchreiben(m_z, m_z.KonfigdateiPfad);
-    FinaldateiSchreiben(m_z, m_z.ArbeitsdateiPfad);
+    EinstellungenGeaendert(m_z, m_p);
+    FinaleGeaendert(m_z, m_p, Aenderung::Schuss);
     // Other windows may change the final before the next opening, which fills the grid anew.
     m_gefuellt = false;
     QDialog::done(ergebnis);
@@ -414,7 +428,7 @@ void TFormErgebnisse::ScheibeClick() {
     // The target window runs with the normal cursor, and so does the error message.
     m_p.WarteCursor(false);
     if (fehler) {
-        m_p.Ausnahme(this, UmwandlungsMeldung(fehler->text));
+        FehlerZeigen(*fehler);
         return;
     }
     Ausblenden();
@@ -465,6 +479,7 @@ void TFormErgebnisse::FinalergebnisseLoeschenClick() {
     for (int zeile = 0; zeile < MaxTeilnehmer; ++zeile)
         for (int spalte = ErsteSchussSpalte; spalte < RasterSpalten; ++spalte)
             m_modell->item(zeile, spalte)->setText(QString());
+    FinaleGeaendert(m_z, m_p, Aenderung::Schuss);
 }
 
 void TFormErgebnisse::HilfeClick() {

@@ -90,6 +90,7 @@ private:
     void BefehleFreigeben();
     // The write-back without its message; the cursor is on the cell that is no number.
     std::optional<Umwandlungsfehler> ZellenZurueckschreiben();
+    void FehlerZeigen(const Umwandlungsfehler& fehler);
     // Hides the window while a called one is shown, when the settings ask for it, without
     // ending a running exec().
     void Ausblenden();

@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrinter>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -33,12 +34,25 @@ using namespace tarvik;
 
 namespace {
 
-// Notes whether the hourglass was on when an error box came.
+// Notes whether the hourglass was on when an error box came. With modal set the error box is
+// a real modal window with its own event loop, closed by the operator's Enter a moment later.
 struct Plattform : test::SkriptPlattform {
     QList<int> warteCursorBeiAusnahme;
+    bool modal = false;
     void Ausnahme(QWidget* eltern, const QString& text) override {
         warteCursorBeiAusnahme << warteCursorTiefe;
         SkriptPlattform::Ausnahme(eltern, text);
+        if (!modal) return;
+        QDialog box(eltern);
+        box.setWindowTitle(QStringLiteral("Fehler"));
+        auto* ok = new QPushButton(QStringLiteral("OK"), &box);
+        ok->setDefault(true);
+        QObject::connect(ok, &QPushButton::clicked, &box, &QDialog::accept);
+        QTimer::singleShot(20, &box, [&box] {
+            QApplication::setActiveWindow(&box);
+            QTest::keyClick(&box, Qt::Key_Return);
+        });
+        box.exec();
     }
 };
 
@@ -125,6 +139,8 @@ private Q_SLOTS:
     void loeschen_data();
     void loeschen();
     void ungueltigeZahlHaeltCursorUndFenster();
+    void fehlerboxMitEigenerSchleife_data();
+    void fehlerboxMitEigenerSchleife();
     void unlesbarerWertAusDerDatei();
     void statusleisteFolgtCursor();
     void sortieren_data();
@@ -488,6 +504,62 @@ void TestErgebnisfenster::ungueltigeZahlHaeltCursorUndFenster() {
     QVERIFY(!f.isVisible());
     QVERIFY(QFile::exists(u.z.ArbeitsdateiPfad));
     QVERIFY(QFile::exists(u.z.KonfigdateiPfad));
+}
+
+void TestErgebnisfenster::fehlerboxMitEigenerSchleife_data() {
+    QTest::addColumn<QString>("weg");
+    for (const char* weg : {"Tab", "Umschalt+Tab", "Enter", "Pfeil runter", "Pfeil hoch", "Klick",
+                            "F4", "F9", "Schliessen"})
+        QTest::newRow(weg) << QString::fromLatin1(weg);
+}
+
+// Every way out of a cell that is no number, with an error box that runs its own event loop
+// as the real one does: the window survives, keeps the cursor on the cell and lets the
+// operator correct it.
+void TestErgebnisfenster::fehlerboxMitEigenerSchleife() {
+    QFETCH(QString, weg);
+    Umgebung u;
+    u.p.modal = true;
+    TFormErgebnisse& f = u.oeffnen();
+    int sortiert = 0;
+    f.setSortiertAnzeigen([&](int, int) { ++sortiert; });
+    f.CursorSetzen(2, 5);
+    Tippen("10,,4");
+    QCOMPARE(EditorText(), "10..4");
+    QTableView* gitter = f.Gitter();
+    if (weg == "Tab") Taste(Qt::Key_Tab);
+    if (weg == "Umschalt+Tab") Taste(Qt::Key_Backtab, Qt::ShiftModifier);
+    if (weg == "Enter") {
+        Taste(Qt::Key_Return);
+        Taste(Qt::Key_Down);
+    }
+    if (weg == "Pfeil runter") Taste(Qt::Key_Down);
+    if (weg == "Pfeil hoch") Taste(Qt::Key_Up);
+    if (weg == "Klick")
+        QTest::mouseClick(gitter->viewport(), Qt::LeftButton, {},
+                          gitter->visualRect(gitter->model()->index(4, 7)).center());
+    if (weg == "F4") Taste(Qt::Key_F4);
+    if (weg == "F9") Taste(Qt::Key_F9);
+    if (weg == "Schliessen") f.close();
+    QTest::qWait(50);
+    QCOMPARE(u.p.ausnahmen.value(0), QStringLiteral("'10..4' ist kein gültiger Gleitkommawert"));
+    QVERIFY(f.isVisible());
+    QCOMPARE(sortiert, 0);
+    QCOMPARE(f.CursorZeile(), 2);
+    QCOMPARE(f.CursorSpalte(), 5);
+    QCOMPARE(Schuss(u.z, 2, 5).Ringe, 0);
+    // The cell is open again for the correction, with its text.
+    QApplication::setActiveWindow(&f);
+    QTRY_VERIFY(qobject_cast<QLineEdit*>(Fokus()));
+    QCOMPARE(EditorText(), "10..4");
+    const int fehler = u.p.ausnahmen.size();
+    Tippen("10,4");
+    Taste(Qt::Key_Tab);
+    QCOMPARE(u.p.ausnahmen.size(), fehler);
+    QCOMPARE(Schuss(u.z, 2, 5).Ringe, 1040);
+    QCOMPARE(f.CursorSpalte(), 6);
+    Taste(Qt::Key_F4);
+    QVERIFY(!f.isVisible());
 }
 
 void TestErgebnisfenster::unlesbarerWertAusDerDatei() {
