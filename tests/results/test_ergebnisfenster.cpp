@@ -6,6 +6,7 @@
 #include "results/ergebnisraster.h"
 #include "support/skriptplattform.h"
 
+#include "core/aenderungen.h"
 #include "core/finaldatei.h"
 #include "core/konfiguration.h"
 #include "core/text1252.h"
@@ -141,6 +142,8 @@ private Q_SLOTS:
     void ungueltigeZahlHaeltCursorUndFenster();
     void fehlerboxMitEigenerSchleife_data();
     void fehlerboxMitEigenerSchleife();
+    void jederSchussSofortInDerDatei();
+    void ringwertAusserhalbAbgelehnt();
     void unlesbarerWertAusDerDatei();
     void statusleisteFolgtCursor();
     void sortieren_data();
@@ -560,6 +563,62 @@ void TestErgebnisfenster::fehlerboxMitEigenerSchleife() {
     QCOMPARE(f.CursorSpalte(), 6);
     Taste(Qt::Key_F4);
     QVERIFY(!f.isVisible());
+}
+
+// The grid stays open the whole evening: a crash must not take the typed shots with it.
+void TestErgebnisfenster::jederSchussSofortInDerDatei() {
+    Umgebung u;
+    QList<QList<int>> meldungen;
+    QObject::connect(u.z.Melder.get(), &Aenderungsmelder::Geaendert,
+                     [&](Aenderung art, int t, int s) {
+                         meldungen << QList{int(art), t, s};
+                     });
+    TFormErgebnisse& f = u.oeffnen();
+    const auto aufDerPlatte = [&](int t, int s) {
+        Zustand gelesen;
+        KonfigVorgaben(gelesen);
+        if (!FinaldateiLesen(gelesen, u.z.ArbeitsdateiPfad)) return -1;
+        return int(gelesen.WettkampfDaten.Teilnehmer[t].Schuss[s].Ringe);
+    };
+    f.CursorSetzen(2, 4);
+    QVERIFY(meldungen.isEmpty()); // a move over unchanged cells writes nothing
+    Tippen("9,8");
+    Taste(Qt::Key_Tab);
+    QCOMPARE(aufDerPlatte(1, 1), 980);
+    QCOMPARE(meldungen, (QList<QList<int>>{QList{int(Aenderung::Schuss), 1, 1}}));
+    Tippen("10,1");
+    Taste(Qt::Key_Down);
+    QCOMPARE(aufDerPlatte(1, 2), 1010);
+    // Overtyping the machine shot loses its position, on the disk too.
+    f.CursorSetzen(1, 3);
+    Tippen("9");
+    Taste(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(aufDerPlatte(0, 0), 900);
+    QCOMPARE(meldungen.size(), 3);
+    // Deleting all results is stored at once as well.
+    u.p.antworten << KnopfJa;
+    f.FinalergebnisseLoeschenClick();
+    QCOMPARE(aufDerPlatte(1, 1), 0);
+    QCOMPARE(meldungen.constLast(), (QList{int(Aenderung::Schuss), -1, -1}));
+}
+
+void TestErgebnisfenster::ringwertAusserhalbAbgelehnt() {
+    Umgebung u;
+    u.p.modal = true;
+    TFormErgebnisse& f = u.oeffnen();
+    f.CursorSetzen(3, 7);
+    Tippen("104");
+    Taste(Qt::Key_Tab);
+    QTest::qWait(50);
+    QCOMPARE(u.p.ausnahmen,
+             QStringList{"Ringwert 104 bei Fuchs, Frank, E 5: erlaubt sind 0 bis 10,9"});
+    QCOMPARE(f.CursorSpalte(), 7);
+    QCOMPARE(Schuss(u.z, 3, 7).Ringe, 0);
+    QApplication::setActiveWindow(&f);
+    QTRY_COMPARE(EditorText(), "104");
+    Tippen("10,4");
+    Taste(Qt::Key_Tab);
+    QCOMPARE(Schuss(u.z, 3, 7).Ringe, 1040);
 }
 
 void TestErgebnisfenster::unlesbarerWertAusDerDatei() {
