@@ -265,7 +265,12 @@ void TFormAusgabe::TabelleZeigen() {
         m_liste->setItem(r, 1, Zelle(z.StartNr, true));
         m_liste->setItem(r, 2, Zelle(z.Name, false));
         m_liste->setItem(r, 3, Zelle(z.Spalte3, true));
-        m_liste->setItem(r, 4, Zelle(z.Spalte4, true));
+        // The shoot-off shot that decided a tie stands beside the total it did not change.
+        m_liste->setItem(r, 4,
+                         Zelle(z.Stechwert.isEmpty() ? z.Spalte4
+                                                     : z.Spalte4 + QStringLiteral("  (") +
+                                                           z.Stechwert + QLatin1Char(')'),
+                               true));
         if (r + 1 < zeilen.size()) m_liste->setItem(r, 5, Zelle(z.Abstand, true));
     }
     for (int s = 0; s < 5; ++s)

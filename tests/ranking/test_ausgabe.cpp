@@ -163,16 +163,16 @@ void TestAusgabe::tabelle_data() {
                   {"6", "7", "Claudia Köhler", "394", "496.6", "± 0"},
                   {"", "5", "Sabine Hoffmann", "395", "496.6", "+ 1.6"},
                   {"8", "6", "Peter Schröder", "394", "495.0", ""}};
-    QTest::newRow("entschiedenes Stechen bei N = 11 teilt den Platz")
+    QTest::newRow("entschiedenes Stechen bei N = 11 gibt eigene Plätze")
         << Aufbau(BeispielFinale) << 0 << 11
         << QStringList{"", "StartNr.", "Name", "Vor-Erg.", "Summe", ""}
         << Zeilen{{"1", "1", "Anna Berger", "397", "500.5", "+ 1.6"},
-                  {"2", "4", "Markus Weiß", "395", "498.9", "± 0"},
-                  {"", "2", "Thomas Müller", "396", "498.9", "+ 0.5"},
+                  {"2", "4", "Markus Weiß", "395", "498.9  (Ss1 10.4)", "± 0"},
+                  {"3", "2", "Thomas Müller", "396", "498.9  (Ss1 10.1)", "+ 0.5"},
                   {"4", "3", "Julia Schäfer", "396", "498.4", "+ 0.6"},
                   {"5", "8", "Stefan Wagner", "393", "497.8", "+ 1.2"},
-                  {"6", "5", "Sabine Hoffmann", "395", "496.6", "± 0"},
-                  {"", "7", "Claudia Köhler", "394", "496.6", "+ 1.6"},
+                  {"6", "5", "Sabine Hoffmann", "395", "496.6  (Ss1 10.6)", "± 0"},
+                  {"7", "7", "Claudia Köhler", "394", "496.6  (Ss1 9.8)", "+ 1.6"},
                   {"8", "6", "Peter Schröder", "394", "495.0", ""}};
     QTest::newRow("Startreihenfolge bei N = 0")
         << Aufbau([](Zustand& z) {
