@@ -2,6 +2,8 @@
 
 #include "rangtexte.h"
 
+#include "core/aenderungen.h"
+
 #include "core/text1252.h"
 
 #include <QAction>
@@ -230,6 +232,15 @@ void TFormAusgabe::BeimAnzeigen() {
 
     m_stechschuss->setEnabled(m_bisSchuss == FinalschussAnzahl &&
                               m_rangliste.AnzahlStechPlaetze > 0);
+    AnsichtMelden();
+}
+
+void TFormAusgabe::AnsichtMelden() {
+    // The live page and the audience display show what the operator shows here.
+    if (m_z.AnsichtSortierung == m_sortierung && m_z.AnsichtGrafik == m_grafikAnsicht) return;
+    m_z.AnsichtSortierung = m_sortierung;
+    m_z.AnsichtGrafik = m_grafikAnsicht;
+    AenderungMelden(m_z, Aenderung::Ansicht);
 }
 
 void TFormAusgabe::Anordnen() {
@@ -370,6 +381,7 @@ void TFormAusgabe::GrafikClick() {
     } else {
         AlleLinien();
     }
+    AnsichtMelden();
 }
 
 void TFormAusgabe::VorherigerClick() {

@@ -4,6 +4,7 @@
 #include "beispielfinale.h"
 #include "support/skriptplattform.h"
 
+#include "core/aenderungen.h"
 #include "ranking/ausgabefenster.h"
 #include "ranking/bildschirmfotos.h"
 #include "ranking/ranggrafik.h"
@@ -110,6 +111,7 @@ private Q_SLOTS:
     void ersteAnsicht_data();
     void ersteAnsicht();
     void zuletztGewaehlteAnsichtUeberlebtNeustart();
+    void ansichtWirdGemeldet();
     void markierterPlatzNachGrafikStart_data();
     void markierterPlatzNachGrafikStart();
     void schritteLaufenUm();
@@ -308,6 +310,33 @@ void TestAusgabe::zuletztGewaehlteAnsichtUeberlebtNeustart() {
     TFormAusgabe f(u.z, u.p);
     f.show();
     QVERIFY(f.GrafikAngezeigt());
+}
+
+// The live page and the audience display follow the order and view shown here.
+void TestAusgabe::ansichtWirdGemeldet() {
+    Umgebung u;
+    BeispielFinale(u.z);
+    u.z.Konfiguration.Vorgaben.AusgabeStart = 1; // table first
+    QList<QPair<int, bool>> gemeldet;
+    QObject::connect(u.z.Melder.get(), &Aenderungsmelder::Geaendert, [&](Aenderung art, int, int) {
+        if (art == Aenderung::Ansicht)
+            gemeldet << qMakePair(u.z.AnsichtSortierung, u.z.AnsichtGrafik);
+    });
+    TFormAusgabe f(u.z, u.p);
+    f.SetzeSortierung(srtDifferenz);
+    f.SetzeBisSchuss(10);
+    f.show();
+    QCOMPARE(gemeldet, (QList<QPair<int, bool>>{{2, false}}));
+    f.GrafikClick();
+    f.GrafikClick();
+    f.hide();
+    // Shown again in the same order and view: nothing new to tell.
+    u.z.Konfiguration.Vorgaben.AusgabeStart = 1;
+    f.show();
+    f.hide();
+    f.SetzeSortierung(srtSumme);
+    f.show();
+    QCOMPARE(gemeldet, (QList<QPair<int, bool>>{{2, false}, {2, true}, {2, false}, {0, false}}));
 }
 
 void TestAusgabe::markierterPlatzNachGrafikStart_data() {
