@@ -15,9 +15,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrinter>
+#include <QScreen>
+#include <QSettings>
 #include <QStandardItemModel>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -367,6 +370,7 @@ void TFormErgebnisse::showEvent(QShowEvent* event) {
     // Shown again after a called window: the cells still hold what the operator typed.
     if (event->spontaneous() || m_ausgeblendet) return;
     setWindowTitle(FensterTitel(m_z, QStringLiteral("Ergebnisse")));
+    GroesseWiederherstellen();
     GitterFuellen();
     StatusleisteFuellen();
     m_gitter->setFocus();
@@ -394,6 +398,38 @@ bool TFormErgebnisse::event(QEvent* event) {
     return QDialog::event(event);
 }
 
+namespace {
+// Size and place of the window belong to this computer, not to the 800-byte settings file
+// that travels with the finals.
+constexpr const char* GeometrieSchluessel = "Ergebnisse/Geometrie";
+QSettings Fenstereinstellungen() {
+    return QSettings(QStringLiteral("Tarvik"), QStringLiteral("Tarvik"));
+}
+} // namespace
+
+int TFormErgebnisse::VolleBreite() const {
+    // Every column in view, S 1 to S 5 included, with room for a vertical scroll bar.
+    int breite = 2 * m_gitter->frameWidth() +
+                 m_gitter->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_gitter);
+    for (int spalte = 0; spalte < RasterSpalten; ++spalte)
+        breite += m_gitter->columnWidth(spalte);
+    return breite;
+}
+
+void TFormErgebnisse::GroesseWiederherstellen() {
+    if (restoreGeometry(
+            Fenstereinstellungen().value(QLatin1String(GeometrieSchluessel)).toByteArray()))
+        return;
+    int breite = std::max(width(), VolleBreite());
+    if (const QScreen* bildschirm = screen())
+        breite = std::min(breite, bildschirm->availableGeometry().width());
+    resize(std::clamp(breite, minimumWidth(), maximumWidth()), height());
+}
+
+void TFormErgebnisse::GroesseMerken() {
+    Fenstereinstellungen().setValue(QLatin1String(GeometrieSchluessel), saveGeometry());
+}
+
 void TFormErgebnisse::Ausblenden() {
     if (m_z.Konfiguration.DialogAusblenden == 0 || !isVisible()) return;
     m_ausgeblendet = true;
@@ -414,6 +450,7 @@ void TFormErgebnisse::EndeClick() {
 void TFormErgebnisse::done(int ergebnis) {
     if (!Zurueckschreiben()) return;
     m_gitter->EditorVerwerfen();
+    GroesseMerken();
     EinstellungenGeaendert(m_z, m_p);
     FinaleGeaendert(m_z, m_p, Aenderung::Schuss);
     // Other windows may change the final before the next opening, which fills the grid anew.

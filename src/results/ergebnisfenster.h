@@ -94,6 +94,10 @@ private:
     // Hides the window while a called one is shown, when the settings ask for it, without
     // ending a running exec().
     void Ausblenden();
+    // Width that shows every column; the size and place the operator last left.
+    int VolleBreite() const;
+    void GroesseWiederherstellen();
+    void GroesseMerken();
     void Einblenden();
 
     Zustand& m_z;

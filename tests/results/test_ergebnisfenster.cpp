@@ -21,7 +21,9 @@
 #include <QMenuBar>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
+#include <QSettings>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTableView>
@@ -124,8 +126,15 @@ QAction* Befehl(QWidget& w, const char* name) {
 
 class TestErgebnisfenster : public QObject {
     Q_OBJECT
+    QTemporaryDir m_einstellungen;
+
 private Q_SLOTS:
+    void initTestCase() {
+        // The window remembers its size in the user's settings folder: keep the tests' own.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_einstellungen.path());
+    }
     void init() {
+        QSettings(QStringLiteral("Tarvik"), QStringLiteral("Tarvik")).clear();
         QFont::insertSubstitution(QStringLiteral("MS Sans Serif"),
                                   QStringLiteral("Liberation Sans"));
     }
@@ -143,6 +152,8 @@ private Q_SLOTS:
     void fehlerboxMitEigenerSchleife_data();
     void fehlerboxMitEigenerSchleife();
     void jederSchussSofortInDerDatei();
+    void cursorNachTabSichtbar();
+    void groesseUndLageGemerkt();
     void ringwertAusserhalbAbgelehnt();
     void unlesbarerWertAusDerDatei();
     void statusleisteFolgtCursor();
@@ -600,6 +611,58 @@ void TestErgebnisfenster::jederSchussSofortInDerDatei() {
     f.FinalergebnisseLoeschenClick();
     QCOMPARE(aufDerPlatte(1, 1), 0);
     QCOMPARE(meldungen.constLast(), (QList{int(Aenderung::Schuss), -1, -1}));
+}
+
+// After Tab the next cell is open with its text selected, the caret shown and the editing keys
+// working.
+void TestErgebnisfenster::cursorNachTabSichtbar() {
+    Umgebung u;
+    u.z.WettkampfDaten.Teilnehmer[1].Schuss[2].Ringe = 970;
+    TFormErgebnisse& f = u.oeffnen();
+    f.CursorSetzen(2, 4);
+    Tippen("9,5");
+    Taste(Qt::Key_Tab);
+    auto* editor = qobject_cast<QLineEdit*>(Fokus());
+    QVERIFY(editor);
+    QVERIFY(editor->isVisible());
+    QCOMPARE(f.CursorSpalte(), 5);
+    QCOMPARE(editor->text(), " 9.7");
+    QCOMPARE(editor->selectedText(), editor->text());
+    Taste(Qt::Key_Home);
+    QCOMPARE(editor->cursorPosition(), 0);
+    QVERIFY(!editor->hasSelectedText());
+    Taste(Qt::Key_End);
+    Taste(Qt::Key_Backspace);
+    Tippen("8");
+    QCOMPARE(editor->text(), " 9.8");
+    Taste(Qt::Key_Tab);
+    QCOMPARE(Schuss(u.z, 2, 5).Ringe, 980);
+}
+
+void TestErgebnisfenster::groesseUndLageGemerkt() {
+    Umgebung u;
+    {
+        TFormErgebnisse& f = u.oeffnen();
+        // The first opening shows every column as far as the screen allows.
+        int alle = 0;
+        for (int spalte = 0; spalte < RasterSpalten; ++spalte)
+            alle += f.Gitter()->columnWidth(spalte);
+        const int bildschirm = f.screen()->availableGeometry().width();
+        QVERIFY2(f.width() >= std::min(alle, bildschirm) || f.width() == f.maximumWidth(),
+                 qPrintable(QString::number(f.width())));
+        f.resize(700, 400);
+        f.move(30, 40);
+        Taste(Qt::Key_F4);
+        QVERIFY(!f.isVisible());
+    }
+    const QByteArray cnf = [&] {
+        QFile datei(u.z.KonfigdateiPfad);
+        return datei.open(QIODevice::ReadOnly) ? datei.readAll() : QByteArray();
+    }();
+    QCOMPARE(cnf.size(), 800);
+    TFormErgebnisse& f = u.oeffnen();
+    QCOMPARE(f.size(), QSize(700, 400));
+    QCOMPARE(f.pos(), QPoint(30, 40));
 }
 
 void TestErgebnisfenster::ringwertAusserhalbAbgelehnt() {
