@@ -45,7 +45,16 @@ struct Plattform : test::SkriptPlattform {
     void Ausnahme(QWidget* eltern, const QString& text) override {
         warteCursorBeiAusnahme << warteCursorTiefe;
         SkriptPlattform::Ausnahme(eltern, text);
-        if (!modal) return;
+        if (modal) ModaleBox(eltern);
+    }
+    Knopf Frage(QWidget* eltern, const QString& text, const QString& titel, Symbol symbol,
+                Knoepfe knoepfe, Knopf standard) override {
+        const Knopf antwort =
+            SkriptPlattform::Frage(eltern, text, titel, symbol, knoepfe, standard);
+        if (modal) ModaleBox(eltern);
+        return antwort;
+    }
+    static void ModaleBox(QWidget* eltern) {
         QDialog box(eltern);
         box.setWindowTitle(QStringLiteral("Fehler"));
         auto* ok = new QPushButton(QStringLiteral("OK"), &box);
@@ -153,6 +162,7 @@ private Q_SLOTS:
     void fehlerboxMitEigenerSchleife();
     void jederSchussSofortInDerDatei();
     void cursorNachTabSichtbar();
+    void schreibfehlerMitEigenerSchleife();
     void groesseUndLageGemerkt();
     void ringwertAusserhalbAbgelehnt();
     void unlesbarerWertAusDerDatei();
@@ -637,6 +647,30 @@ void TestErgebnisfenster::cursorNachTabSichtbar() {
     QCOMPARE(editor->text(), " 9.8");
     Taste(Qt::Key_Tab);
     QCOMPARE(Schuss(u.z, 2, 5).Ringe, 980);
+}
+
+// A working file that cannot be written: the box about it comes while a cell is being left.
+void TestErgebnisfenster::schreibfehlerMitEigenerSchleife() {
+    Umgebung u;
+    u.p.modal = true;
+    u.z.ArbeitsdateiPfad = u.ordner.filePath("fehlt/Finaldat.int");
+    TFormErgebnisse& f = u.oeffnen();
+    f.CursorSetzen(2, 4);
+    Tippen("9,9");
+    Taste(Qt::Key_Tab);
+    QTest::qWait(50);
+    QCOMPARE(u.p.fragen.size(), 1);
+    QVERIFY(u.p.fragen.constFirst().text.contains("fehlt"));
+    QCOMPARE(Schuss(u.z, 2, 4).Ringe, 990);
+    QCOMPARE(f.CursorSpalte(), 5);
+    QApplication::setActiveWindow(&f);
+    QTRY_VERIFY(qobject_cast<QLineEdit*>(Fokus()));
+    // Told once per streak of failures.
+    Tippen("9,7");
+    Taste(Qt::Key_Down);
+    QCOMPARE(u.p.fragen.size(), 1);
+    QCOMPARE(Schuss(u.z, 2, 5).Ringe, 970);
+    QCOMPARE(f.CursorZeile(), 3);
 }
 
 void TestErgebnisfenster::groesseUndLageGemerkt() {
