@@ -77,6 +77,19 @@ int Kopf(QPainter& p, const Zustand& z, const Seite& s, int x0, bool mitLeerzeic
     return y;
 }
 
+// Right end of the widest header line.
+int KopfRechts(QPainter& p, const Zustand& z, int x0, bool mitLeerzeichen) {
+    const char* zeilen[] = {z.WettkampfDaten.Kopfzeile1, z.WettkampfDaten.Kopfzeile2,
+                            z.WettkampfDaten.Kopfzeile3, z.WettkampfDaten.Kopfzeile4};
+    int rechts = 0;
+    for (const char* zeile : zeilen) {
+        QString text = TextLesen(zeile, 60);
+        if (mitLeerzeichen) text += QLatin1Char(' ');
+        rechts = std::max(rechts, x0 + DruckBreite(p, 22, text));
+    }
+    return rechts;
+}
+
 int KopfEnde(const Seite& s) {
     int y = 2 * s.v;
     for (int i = 0; i < 4; ++i)
@@ -97,7 +110,8 @@ int FusszeilenHoehe(QPainter& p) {
 void Einpassen(QPainter& p, const Seite& s, int rechts, int unten) {
     if (rechts <= 0 || unten <= 0) return;
     if (rechts <= s.breite && unten <= s.hoehe) return;
-    const double f = std::min(double(s.breite) / rechts, double(s.hoehe) / unten);
+    // One unit of margin on the right, where the page would otherwise end on the frame.
+    const double f = std::min(double(s.breite - s.u) / rechts, double(s.hoehe) / unten);
     p.scale(f, f);
 }
 
@@ -213,7 +227,7 @@ void ZeichneUnsortiert(QPainter& p, const Zustand& z, const QDate& datum) {
         y = Trunc(B + 0.4 * v) + n * v;
         y = Trunc(y + 0.5 * v);
         y = Trunc(y + 0.2 * v);
-        Einpassen(p, s, xR + 2, y + FusszeilenHoehe(p));
+        Einpassen(p, s, std::max(xR + 2, KopfRechts(p, z, 8 * u, true)), y + FusszeilenHoehe(p));
     }
 
     Schwarz(p);
@@ -301,7 +315,7 @@ void ZeichneRangliste(QPainter& p, const Zustand& z, const Rangliste& r, int sor
         y = Trunc(y + v + v / 2 + 0.4 * v) + n * v;
         y = Trunc(y + 0.5 * v);
         y = Trunc(y + 0.2 * v);
-        Einpassen(p, s, xR + 2, y + FusszeilenHoehe(p));
+        Einpassen(p, s, std::max(xR + 2, KopfRechts(p, z, 15 * u, false)), y + FusszeilenHoehe(p));
     }
 
     Schwarz(p);
@@ -415,7 +429,8 @@ void ZeichneRanggrafik(QPainter& p, const Zustand& z, const Rangliste& r, int so
     const int yT = Trunc(y0 - 2.2 * v);
     const int yB = n > 0 ? P(n - 1, 0).y() + v : y0;
 
-    Einpassen(p, s, xR + 2, Trunc(yB + 0.2 * v) + FusszeilenHoehe(p));
+    Einpassen(p, s, std::max(xR + 2, KopfRechts(p, z, 8 * u, false)),
+              Trunc(yB + 0.2 * v) + FusszeilenHoehe(p));
 
     Schwarz(p);
     int y = Kopf(p, z, s, 8 * u, false);
