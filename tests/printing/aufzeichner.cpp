@@ -164,4 +164,26 @@ bool AufzeichnendesZiel::Beende() {
     return true;
 }
 
+namespace {
+
+class Weiterleitung : public Druckziel {
+public:
+    explicit Weiterleitung(AufzeichnendesZiel& ziel) : m_ziel(ziel) {}
+    QPainter* Beginne(const QString& titel, QPageLayout::Orientation lage) override {
+        QPainter* p = m_ziel.Beginne(titel, lage);
+        if (!p) m_fehler << titel;
+        return p;
+    }
+    bool Beende() override { return m_ziel.Beende(); }
+
+private:
+    AufzeichnendesZiel& m_ziel;
+};
+
+} // namespace
+
+Zielbauer Aufzeichnen(AufzeichnendesZiel& ziel) {
+    return [&ziel](QPrinter&) { return std::make_unique<Weiterleitung>(ziel); };
+}
+
 } // namespace tarvik::test

@@ -91,4 +91,7 @@ private:
     std::unique_ptr<QPainter> m_painter;
 };
 
+// For a window's SetzeZielbauer: every target it makes draws into ziel, which outlives it.
+Zielbauer Aufzeichnen(AufzeichnendesZiel& ziel);
+
 } // namespace tarvik::test
