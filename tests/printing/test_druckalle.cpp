@@ -186,8 +186,8 @@ private Q_SLOTS:
         // Names in start order, top to bottom.
         double vorher = -1;
         for (int slot = 0; slot < u.z.TeilnehmerAnzahl; ++slot) {
-            const auto texte = u.ziel.seiten[0]->Texte(
-                TextLesen(u.z.WettkampfDaten.Teilnehmer[slot].Name));
+            const auto texte =
+                u.ziel.seiten[0]->Texte(TextLesen(u.z.WettkampfDaten.Teilnehmer[slot].Name));
             QCOMPARE(texte.size(), 1);
             QVERIFY(texte[0].oben.y() > vorher);
             vorher = texte[0].oben.y();
@@ -206,7 +206,8 @@ private Q_SLOTS:
         QCOMPARE(u.p.fragen.size(), 1);
         QCOMPARE(u.p.fragen[0].titel, QStringLiteral("Fehler"));
         QCOMPARE(u.p.fragen[0].symbol, Symbol::Fehler);
-        QVERIFY(u.p.fragen[0].text.contains(QStringLiteral("FinErg Grafik sortiert nach VK+Finalerg")));
+        QVERIFY(
+            u.p.fragen[0].text.contains(QStringLiteral("FinErg Grafik sortiert nach VK+Finalerg")));
     }
 };
 
