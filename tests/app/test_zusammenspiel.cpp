@@ -5,7 +5,9 @@
 #include "core/finaldatei.h"
 #include "core/konfiguration.h"
 #include "core/text1252.h"
+#include "participants/startnummerndruck.h"
 #include "participants/teilnehmerfenster.h"
+#include "printing/druckalle.h"
 #include "ranking/ausgabefenster.h"
 #include "results/ergebnisfenster.h"
 #include "support/skriptplattform.h"
@@ -47,8 +49,8 @@ void TestZusammenspiel::menueOeffnetDieFensterUndF9ZeigtDieRangliste() {
     TForm1& haupt = *start.Hauptfenster();
     QVERIFY(haupt.Aktion(Menuebefehl::Teilnehmer)->isEnabled());
     QVERIFY(haupt.Aktion(Menuebefehl::Ergebnisse)->isEnabled());
+    QVERIFY(haupt.Aktion(Menuebefehl::Ausgabe)->isEnabled());
     // Windows not built yet stay disabled.
-    QVERIFY(!haupt.Aktion(Menuebefehl::Ausgabe)->isEnabled());
     QVERIFY(!haupt.Aktion(Menuebefehl::Einstellungen)->isEnabled());
 
     // Eight finalists; the two on places 2 and 3 after shot 10 shoot off.
@@ -68,14 +70,31 @@ void TestZusammenspiel::menueOeffnetDieFensterUndF9ZeigtDieRangliste() {
     z.WettkampfDaten.Teilnehmer[2].Schuss[10].Ringe = 950;   // Schütze 3
     z.WettkampfDaten.Teilnehmer[3].Schuss[10].Ringe = 1020;  // Schütze 4
 
-    // The participant list opens from the menu and shows the finalists.
+    // The participant list opens from the menu and shows the finalists; its F8 opens the
+    // start-number cards.
     bool teilnehmerGesehen = false;
+    bool kartenGesehen = false;
     ImNaechstenDialog<TFormTeilnehmer>([&](TFormTeilnehmer* f) {
         teilnehmerGesehen = f->windowTitle().startsWith(QStringLiteral("Teilnehmer ["));
+        ImNaechstenDialog<TFormTlnStNrPrint>([&](TFormTlnStNrPrint* karten) {
+            kartenGesehen = karten->windowTitle() == QStringLiteral("Startnummern drucken");
+            karten->reject();
+        });
+        f->drucken1()->trigger();
         f->reject();
     });
     haupt.Aktion(Menuebefehl::Teilnehmer)->trigger();
     QVERIFY(teilnehmerGesehen);
+    QVERIFY(kartenGesehen);
+
+    // "&Ausgabe" opens the print-all dialog.
+    bool ausgabeGesehen = false;
+    ImNaechstenDialog<TDruckAll>([&](TDruckAll* d) {
+        ausgabeGesehen = d->windowTitle() == QStringLiteral("Ergebnisausgabe");
+        d->reject();
+    });
+    haupt.Aktion(Menuebefehl::Ausgabe)->trigger();
+    QVERIFY(ausgabeGesehen);
 
     // Results grid: cursor on shot 11 (S 1), Ctrl+F9 ranks by the final result after shot 11.
     QList<int> reihenfolge;
