@@ -30,33 +30,33 @@ TFormTlnStNrPrint::TFormTlnStNrPrint(Zustand& z, Plattform& p, QWidget* eltern)
                        "und die hier eingestellten zusätzlichen Daten auf ein DIN A4 Blatt "
                        "gedruckt."),
         this);
-    hinweis->setGeometry(8, 8, 241, 56);
+    hinweis->setGeometry(8, 6, 241, 68);
     hinweis->setWordWrap(true);
     hinweis->setFrameShape(QFrame::Panel);
     hinweis->setFrameShadow(QFrame::Sunken);
-    hinweis->setMargin(4);
+    hinweis->setMargin(3);
 
     auto* groesse = new QGroupBox(QStringLiteral("Druckgrösse"), this);
-    groesse->setGeometry(8, 70, 241, 64);
+    groesse->setGeometry(8, 78, 241, 60);
     m_a4 = new QRadioButton(QStringLiteral("A4   (1 Teilnehmer pro Blatt)"), groesse);
-    m_a4->setGeometry(12, 18, 221, 19);
+    m_a4->setGeometry(12, 17, 221, 19);
     m_a5 = new QRadioButton(QStringLiteral("A4/2  (2 Teilnehmer pro Blatt)"), groesse);
-    m_a5->setGeometry(12, 39, 221, 19);
+    m_a5->setGeometry(12, 37, 221, 19);
 
     auto* zusatz = new QGroupBox(QStringLiteral("Zusätzliche Aufdrucke"), this);
-    zusatz->setGeometry(8, 140, 241, 104);
+    zusatz->setGeometry(8, 142, 241, 100);
     auto kasten = [zusatz](const QString& text, int y) {
         auto* k = new QCheckBox(text, zusatz);
         k->setGeometry(12, y, 221, 19);
         return k;
     };
-    m_name = kasten(QStringLiteral("&Name"), 18);
-    m_ergebnis = kasten(QStringLiteral("&Gesamtergebnis aus Vorkampf"), 39);
-    m_schnitt = kasten(QStringLiteral("&Ringschnitt aus Vorkampf"), 60);
-    m_scheibentyp = kasten(QStringLiteral("Scheibentyp"), 81);
+    m_name = kasten(QStringLiteral("&Name"), 17);
+    m_ergebnis = kasten(QStringLiteral("&Gesamtergebnis aus Vorkampf"), 37);
+    m_schnitt = kasten(QStringLiteral("&Ringschnitt aus Vorkampf"), 57);
+    m_scheibentyp = kasten(QStringLiteral("Scheibentyp"), 77);
 
     auto* auswahl = new QGroupBox(this);
-    auswahl->setGeometry(8, 250, 241, 42);
+    auswahl->setGeometry(8, 248, 241, 42);
     m_labelAb = new QLabel(QStringLiteral("Druck von Start Nr."), auswahl);
     m_labelAb->setGeometry(10, 13, 100, 19);
     m_ab = new QLineEdit(auswahl);

@@ -33,7 +33,7 @@ template <class T, class F> void ImNaechstenDialog(F fn) {
     });
 }
 
-}  // namespace
+} // namespace
 
 class TestZusammenspiel : public QObject {
     Q_OBJECT
@@ -63,12 +63,13 @@ void TestZusammenspiel::menueOeffnetDieFensterUndF9ZeigtDieRangliste() {
         t.VorkampfErgebnis = vorkampf[i];
         t.VorkampfSchuss = 40;
         t.VorkampfSchnitt = vorkampf[i] * 100 / 40;
-        const int wert = 1000 - 10 * (i == 3 ? 2 : i);  // slots 2 and 3 tie
-        for (int s = 0; s < 10; ++s) t.Schuss[s].Ringe = wert;
+        const int wert = 1000 - 10 * (i == 3 ? 2 : i); // slots 2 and 3 tie
+        for (int s = 0; s < 10; ++s)
+            t.Schuss[s].Ringe = wert;
     }
     z.TeilnehmerAnzahl = 8;
-    z.WettkampfDaten.Teilnehmer[2].Schuss[10].Ringe = 950;   // Schütze 3
-    z.WettkampfDaten.Teilnehmer[3].Schuss[10].Ringe = 1020;  // Schütze 4
+    z.WettkampfDaten.Teilnehmer[2].Schuss[10].Ringe = 950;  // Schütze 3
+    z.WettkampfDaten.Teilnehmer[3].Schuss[10].Ringe = 1020; // Schütze 4
 
     // The participant list opens from the menu and shows the finalists; its F8 opens the
     // start-number cards.
@@ -103,7 +104,8 @@ void TestZusammenspiel::menueOeffnetDieFensterUndF9ZeigtDieRangliste() {
         grid->CursorSetzen(1, 13);
         ImNaechstenDialog<TFormAusgabe>([&](TFormAusgabe* ausgabe) {
             bisSchuss = ausgabe->BisSchuss();
-            for (int r = 0; r < 8; ++r) reihenfolge << ausgabe->Ergebnis().Rangfolge[r];
+            for (int r = 0; r < 8; ++r)
+                reihenfolge << ausgabe->Ergebnis().Rangfolge[r];
             QTest::keyClick(ausgabe, Qt::Key_Escape);
         });
         QTest::keyClick(grid->Gitter(), Qt::Key_F9, Qt::ControlModifier);
