@@ -7,10 +7,13 @@
 #include <QFontMetrics>
 #include <QLocale>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPen>
+#include <QTextItem>
 
 #include <algorithm>
+#include <memory>
 
 namespace tarvik {
 
@@ -77,19 +80,6 @@ int Kopf(QPainter& p, const Zustand& z, const Seite& s, int x0, bool mitLeerzeic
     return y;
 }
 
-// Right end of the widest header line.
-int KopfRechts(QPainter& p, const Zustand& z, int x0, bool mitLeerzeichen) {
-    const char* zeilen[] = {z.WettkampfDaten.Kopfzeile1, z.WettkampfDaten.Kopfzeile2,
-                            z.WettkampfDaten.Kopfzeile3, z.WettkampfDaten.Kopfzeile4};
-    int rechts = 0;
-    for (const char* zeile : zeilen) {
-        QString text = TextLesen(zeile, 60);
-        if (mitLeerzeichen) text += QLatin1Char(' ');
-        rechts = std::max(rechts, x0 + DruckBreite(p, 22, text));
-    }
-    return rechts;
-}
-
 int KopfEnde(const Seite& s) {
     int y = 2 * s.v;
     for (int i = 0; i < 4; ++i)
@@ -101,18 +91,121 @@ void Fusszeile(QPainter& p, int xR, int y) {
     DruckText(p, 7, xR - DruckBreite(p, 7, kFusszeile), y, kFusszeile);
 }
 
-int FusszeilenHoehe(QPainter& p) {
-    return QFontMetrics(DruckSchrift(7), p.device()).height();
-}
+// A page that draws nothing and only measures how far a drawing reaches, with the size and
+// resolution of the real page so that texts measure the same.
+class Vermessung : public QPaintDevice {
+public:
+    explicit Vermessung(const QPaintDevice& vorbild);
+    ~Vermessung() override;
+    QPaintEngine* paintEngine() const override { return m_engine.get(); }
+    QRectF Ausdehnung;
 
-// A layout wider or taller than the page (long names, many shoot-off shots) is scaled down
-// as a whole, so that nothing is drawn outside the page.
-void Einpassen(QPainter& p, const Seite& s, int rechts, int unten) {
-    if (rechts <= 0 || unten <= 0) return;
-    if (rechts <= s.breite && unten <= s.hoehe) return;
-    // One unit of margin on the right, where the page would otherwise end on the frame.
-    const double f = std::min(double(s.breite - s.u) / rechts, double(s.hoehe) / unten);
-    p.scale(f, f);
+protected:
+    int metric(PaintDeviceMetric m) const override {
+        switch (m) {
+        case PdmWidth:
+            return m_breite;
+        case PdmHeight:
+            return m_hoehe;
+        case PdmDpiX:
+        case PdmPhysicalDpiX:
+            return m_dpiX;
+        case PdmDpiY:
+        case PdmPhysicalDpiY:
+            return m_dpiY;
+        case PdmWidthMM:
+            return m_dpiX > 0 ? int(m_breite * 25.4 / m_dpiX) : 0;
+        case PdmHeightMM:
+            return m_dpiY > 0 ? int(m_hoehe * 25.4 / m_dpiY) : 0;
+        case PdmDepth:
+            return 32;
+        case PdmNumColors:
+            return 0xffffff;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        default:
+            return QPaintDevice::metric(m);
+        }
+    }
+
+private:
+    int m_breite, m_hoehe, m_dpiX, m_dpiY;
+    std::unique_ptr<QPaintEngine> m_engine;
+};
+
+class Messwerk : public QPaintEngine {
+public:
+    explicit Messwerk(Vermessung& seite) : QPaintEngine(AllFeatures), m_seite(seite) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    Type type() const override { return User; }
+    void updateState(const QPaintEngineState& s) override {
+        if (s.state() & DirtyPen) m_halb = std::max(1.0, s.pen().widthF()) / 2;
+        if (s.state() & DirtyTransform) m_transform = s.transform();
+    }
+    void drawLines(const QLineF* linien, int anzahl) override {
+        for (int i = 0; i < anzahl; ++i)
+            Dazu(QRectF(linien[i].p1(), linien[i].p2())
+                     .normalized()
+                     .adjusted(-m_halb, -m_halb, m_halb, m_halb));
+    }
+    void drawLines(const QLine* linien, int anzahl) override {
+        for (int i = 0; i < anzahl; ++i) {
+            const QLineF l(linien[i]);
+            drawLines(&l, 1);
+        }
+    }
+    void drawEllipse(const QRectF& r) override {
+        Dazu(r.adjusted(-m_halb, -m_halb, m_halb, m_halb));
+    }
+    void drawEllipse(const QRect& r) override { drawEllipse(QRectF(r)); }
+    void drawTextItem(const QPointF& p, const QTextItem& text) override {
+        const QFontMetricsF m(text.font(), &m_seite);
+        Dazu(QRectF(p.x(), p.y() - m.ascent(), m.horizontalAdvance(text.text()), m.height()));
+    }
+    void drawPixmap(const QRectF& r, const QPixmap&, const QRectF&) override { Dazu(r); }
+    void drawPolygon(const QPointF* punkte, int anzahl, PolygonDrawMode) override {
+        for (int i = 0; i < anzahl; ++i)
+            Dazu(QRectF(punkte[i], QSizeF(0, 0)));
+    }
+
+private:
+    void Dazu(const QRectF& r) {
+        const QRectF bild = m_transform.mapRect(r);
+        m_seite.Ausdehnung = m_seite.Ausdehnung.isNull() ? bild : m_seite.Ausdehnung.united(bild);
+    }
+    Vermessung& m_seite;
+    double m_halb = 1;
+    QTransform m_transform;
+};
+
+Vermessung::Vermessung(const QPaintDevice& vorbild)
+    : m_breite(vorbild.width()), m_hoehe(vorbild.height()), m_dpiX(vorbild.logicalDpiX()),
+      m_dpiY(vorbild.logicalDpiY()), m_engine(std::make_unique<Messwerk>(*this)) {}
+
+Vermessung::~Vermessung() = default;
+
+// Draws the page; a drawing that would reach beyond the page (long names or header lines,
+// many shoot-off shots, numbers only a broken file holds) is first measured and then scaled
+// down as a whole, so that nothing is drawn outside the page. A drawing that fits is drawn
+// as it is.
+template <typename Zeichnen> void Passend(QPainter& p, Zeichnen zeichnen) {
+    const Seite s = SeiteVon(p);
+    Vermessung messung(*p.device());
+    {
+        QPainter m(&messung);
+        zeichnen(m);
+    }
+    const QRectF a = messung.Ausdehnung;
+    if (a.right() > s.breite || a.bottom() > s.hoehe) {
+        // One unit of margin on the right, where the page would otherwise end on the frame.
+        const double f = std::min(double(s.breite - s.u) / std::max(1.0, a.right()),
+                                  double(s.hoehe) / std::max(1.0, a.bottom()));
+        p.scale(f, f);
+    }
+    zeichnen(p);
 }
 
 void Schwarz(QPainter& p, int breite = 2) {
@@ -205,7 +298,9 @@ QList<QColor> Ranggrafikfarben(int n) {
     return farben;
 }
 
-void ZeichneUnsortiert(QPainter& p, const Zustand& z, const QDate& datum) {
+namespace {
+
+void ZeichneUnsortiertSeite(QPainter& p, const Zustand& z, const QDate& datum) {
     const Seite s = SeiteVon(p);
     const int u = s.u, v = s.v;
     const int n = Anzahl(z);
@@ -219,16 +314,6 @@ void ZeichneUnsortiert(QPainter& p, const Zustand& z, const QDate& datum) {
     const int xF = xV + 23 * u;
     const int xSum = xF + 10 * u * K;
     const int xR = xSum + 25 * u;
-
-    {
-        int y = KopfEnde(s) + 3 * v;
-        const int A = y + v;
-        const int B = A + v / 2;
-        y = Trunc(B + 0.4 * v) + n * v;
-        y = Trunc(y + 0.5 * v);
-        y = Trunc(y + 0.2 * v);
-        Einpassen(p, s, std::max(xR + 2, KopfRechts(p, z, 8 * u, true)), y + FusszeilenHoehe(p));
-    }
 
     Schwarz(p);
     int y = Kopf(p, z, s, 8 * u, true);
@@ -295,8 +380,8 @@ void ZeichneUnsortiert(QPainter& p, const Zustand& z, const QDate& datum) {
     Fusszeile(p, xR, y);
 }
 
-void ZeichneRangliste(QPainter& p, const Zustand& z, const Rangliste& r, int sortierung,
-                      const QDate& datum) {
+void ZeichneRanglisteSeite(QPainter& p, const Zustand& z, const Rangliste& r, int sortierung,
+                           const QDate& datum) {
     sortierung = Ordnung(sortierung);
     const Seite s = SeiteVon(p);
     const int u = s.u, v = s.v;
@@ -308,15 +393,6 @@ void ZeichneRangliste(QPainter& p, const Zustand& z, const Rangliste& r, int sor
     const int xS = xV + 10 * u;
     const int xF = xV + 25 * u;
     const int xR = xV + 61 * u;
-
-    {
-        int y = KopfEnde(s) + v;
-        y = Trunc(y + 0.15 * v) + 2 * v;
-        y = Trunc(y + v + v / 2 + 0.4 * v) + n * v;
-        y = Trunc(y + 0.5 * v);
-        y = Trunc(y + 0.2 * v);
-        Einpassen(p, s, std::max(xR + 2, KopfRechts(p, z, 15 * u, false)), y + FusszeilenHoehe(p));
-    }
 
     Schwarz(p);
     int y = Kopf(p, z, s, 15 * u, false);
@@ -405,8 +481,8 @@ void ZeichneRangliste(QPainter& p, const Zustand& z, const Rangliste& r, int sor
     Fusszeile(p, xR, y);
 }
 
-void ZeichneRanggrafik(QPainter& p, const Zustand& z, const Rangliste& r, int sortierung,
-                       const QDate& datum) {
+void ZeichneRanggrafikSeite(QPainter& p, const Zustand& z, const Rangliste& r, int sortierung,
+                            const QDate& datum) {
     sortierung = Ordnung(sortierung);
     const Seite s = SeiteVon(p);
     const int u = s.u, v = s.v;
@@ -428,9 +504,6 @@ void ZeichneRanggrafik(QPainter& p, const Zustand& z, const Rangliste& r, int so
     const int xR = Trunc(xK + 0.6 * W + 30 * u);
     const int yT = Trunc(y0 - 2.2 * v);
     const int yB = n > 0 ? P(n - 1, 0).y() + v : y0;
-
-    Einpassen(p, s, std::max(xR + 2, KopfRechts(p, z, 8 * u, false)),
-              Trunc(yB + 0.2 * v) + FusszeilenHoehe(p));
 
     Schwarz(p);
     int y = Kopf(p, z, s, 8 * u, false);
@@ -508,6 +581,22 @@ void ZeichneRanggrafik(QPainter& p, const Zustand& z, const Rangliste& r, int so
     p.setPen(QPen(Qt::black, 2));
     p.setBrush(Qt::white);
     Fusszeile(p, xR, Trunc(yB + 0.2 * v));
+}
+
+} // namespace
+
+void ZeichneUnsortiert(QPainter& p, const Zustand& z, const QDate& datum) {
+    Passend(p, [&](QPainter& q) { ZeichneUnsortiertSeite(q, z, datum); });
+}
+
+void ZeichneRangliste(QPainter& p, const Zustand& z, const Rangliste& r, int sortierung,
+                      const QDate& datum) {
+    Passend(p, [&](QPainter& q) { ZeichneRanglisteSeite(q, z, r, sortierung, datum); });
+}
+
+void ZeichneRanggrafik(QPainter& p, const Zustand& z, const Rangliste& r, int sortierung,
+                       const QDate& datum) {
+    Passend(p, [&](QPainter& q) { ZeichneRanggrafikSeite(q, z, r, sortierung, datum); });
 }
 
 namespace {

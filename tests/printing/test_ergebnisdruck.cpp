@@ -14,7 +14,9 @@
 #include "ranking/rangtexte.h"
 
 #include <QFontMetrics>
+
 #include <QTest>
+#include <limits>
 
 using namespace tarvik;
 using namespace tarvik::test;
@@ -427,6 +429,50 @@ private Q_SLOTS:
                 QString draussen;
                 QVERIFY2(s->AllesAufDerSeite(&draussen), qPrintable(draussen));
                 QCOMPARE(s->Texte(Fusszeile()).size(), 1);
+            }
+        }
+    }
+
+    void kaputteFinale_data() {
+        // Values only a broken or foreign file holds; the page must still hold everything.
+        QTest::addColumn<int>("fall");
+        QTest::newRow("riesige Ringe") << 0;
+        QTest::newRow("negative Werte") << 1;
+        QTest::newRow("Name fehlt in der Mitte") << 2;
+        QTest::newRow("riesige Startnummer und Vorkampf") << 3;
+    }
+    void kaputteFinale() {
+        QFETCH(int, fall);
+        Zustand z = Beispiel();
+        TTeilnehmerSatz& t = z.WettkampfDaten.Teilnehmer[7];
+        switch (fall) {
+        case 0:
+            for (TSchuss& s : t.Schuss)
+                s.Ringe = std::numeric_limits<int32_t>::max();
+            break;
+        case 1:
+            t.VorkampfErgebnis = -5;
+            t.VorkampfSchnitt = std::numeric_limits<int32_t>::min();
+            t.Schuss[3].Ringe = -1000;
+            break;
+        case 2:
+            t.Name[0] = '\0';
+            break;
+        default:
+            t.StartNr = std::numeric_limits<int32_t>::min();
+            t.VorkampfErgebnis = std::numeric_limits<int32_t>::max();
+            t.VorkampfSchnitt = std::numeric_limits<int32_t>::max();
+            break;
+        }
+        for (int ordnung = 0; ordnung < 3; ++ordnung) {
+            const Rangliste r = Berechne(z, ordnung, SchussStand(z));
+            const std::unique_ptr<Aufzeichner> seiten[] = {
+                Seite([&](QPainter& p) { ZeichneUnsortiert(p, z, kTag); }),
+                Seite([&](QPainter& p) { ZeichneRangliste(p, z, r, ordnung, kTag); }),
+                Seite([&](QPainter& p) { ZeichneRanggrafik(p, z, r, ordnung, kTag); })};
+            for (const auto& s : seiten) {
+                QString draussen;
+                QVERIFY2(s->AllesAufDerSeite(&draussen), qPrintable(draussen));
             }
         }
     }
