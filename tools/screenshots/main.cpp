@@ -24,6 +24,7 @@ const Fotos kAlleFenster[] = {
     tarvik::BildschirmfotosTeilnehmer,
     tarvik::BildschirmfotosErgebnisse,
     tarvik::BildschirmfotosRangliste,
+    BildschirmfotosDruck,
 };
 
 } // namespace
