@@ -3,6 +3,7 @@
 #include "participants/teilnehmerfenster.h"
 #include "ranking/ausgabefenster.h"
 #include "results/ergebnisfenster.h"
+#include "settings/einstellungsdialog.h"
 
 #include <QPointer>
 
@@ -28,7 +29,11 @@ QList<Fensterbauer> AlleFenster() {
                     if (ausgabe) ausgabe->Anzeigen(sortierung, bisSchuss);
                 });
         },
+        [](Fensterumfeld& u) {
+            auto* fenster = new TFormEinstellungenTimer(u.z, u.p, &u.hauptfenster);
+            u.hauptfenster.SetzeFenster(Menuebefehl::Einstellungen, fenster);
+        },
     };
 }
 
-}  // namespace tarvik
+} // namespace tarvik
