@@ -166,19 +166,19 @@ TFormEinstellungenTimer::TFormEinstellungenTimer(Zustand& z, Plattform& p, QWidg
     gTitel->setGeometry(5, 5, 253, 46);
     m_editPrgTitel = new QLineEdit(gTitel);
     m_editPrgTitel->setObjectName(QStringLiteral("EditPrgTitel"));
-    m_editPrgTitel->setGeometry(8, 17, 237, 21);
+    m_editPrgTitel->setGeometry(8, 19, 237, 21);
     m_editPrgTitel->setMaxLength(kTitelMax);
 
     auto* gStart = new QGroupBox(QStringLiteral("Startseite"), this);
     gStart->setGeometry(5, 56, 253, 88);
     m_shape1 = new FarbFeld(gStart);
     m_shape1->setObjectName(QStringLiteral("Shape1"));
-    m_shape1->setGeometry(8, 18, 34, 22);
-    Beschriftung(QStringLiteral("Hintergrundfarbe"), gStart, 48, 22);
+    m_shape1->setGeometry(8, 20, 34, 22);
+    Beschriftung(QStringLiteral("Hintergrundfarbe"), gStart, 48, 24);
     m_shape2 = new FarbFeld(gStart);
     m_shape2->setObjectName(QStringLiteral("Shape2"));
-    m_shape2->setGeometry(140, 18, 34, 22);
-    Beschriftung(QStringLiteral("Schriftfarbe"), gStart, 180, 22);
+    m_shape2->setGeometry(140, 20, 34, 22);
+    Beschriftung(QStringLiteral("Schriftfarbe"), gStart, 180, 24);
     m_maskEdit1 = ZiffernFeld(2, gStart);
     m_maskEdit1->setObjectName(QStringLiteral("MaskEdit1"));
     m_maskEdit1->setGeometry(8, 54, 34, 21);
@@ -190,34 +190,34 @@ TFormEinstellungenTimer::TFormEinstellungenTimer(Zustand& z, Plattform& p, QWidg
     gDialog->setGeometry(5, 149, 253, 34);
     m_checkBoxDialogaufruf = new QCheckBox(QStringLiteral("vorheriger Dialog unsichtbar"), gDialog);
     m_checkBoxDialogaufruf->setObjectName(QStringLiteral("CheckBoxDialogaufruf"));
-    m_checkBoxDialogaufruf->setGeometry(8, 14, 237, 17);
+    m_checkBoxDialogaufruf->setGeometry(8, 16, 237, 16);
 
     auto* gVorgabe = new QGroupBox(QStringLiteral("Vorgabe für Teilnehmer Neu"), this);
     gVorgabe->setGeometry(5, 187, 253, 88);
-    Beschriftung(QStringLiteral("Scheibentyp"), gVorgabe, 8, 20);
+    Beschriftung(QStringLiteral("Scheibentyp"), gVorgabe, 8, 21);
     m_comboScheibe = new QComboBox(gVorgabe);
     m_comboScheibe->setObjectName(QStringLiteral("ComboScheibe"));
-    m_comboScheibe->setGeometry(125, 16, 120, 21);
+    m_comboScheibe->setGeometry(140, 17, 105, 21);
     m_comboScheibe->setToolTip(QStringLiteral("Vorgabe Scheibentyp bei 'Teilnehmer Neu'"));
     Beschriftung(QStringLiteral("Schussanzahl Vorkampf"), gVorgabe, 8, 45);
     m_maskEditSchussVK = ZiffernFeld(3, gVorgabe);
     m_maskEditSchussVK->setObjectName(QStringLiteral("MaskEditSchussVK"));
-    m_maskEditSchussVK->setGeometry(125, 41, 40, 21);
+    m_maskEditSchussVK->setGeometry(140, 41, 40, 21);
     m_maskEditSchussVK->setToolTip(
         QStringLiteral("Vorgabe Schussanzahl Vorkampf für 'Teilnehmer Neu' "));
     m_checkBoxAutoSchnitt =
         new QCheckBox(QStringLiteral("Ringschnitt auto&matisch berechnen"), gVorgabe);
     m_checkBoxAutoSchnitt->setObjectName(QStringLiteral("CheckBoxAutoSchnittBerechnen"));
-    m_checkBoxAutoSchnitt->setGeometry(8, 66, 237, 17);
+    m_checkBoxAutoSchnitt->setGeometry(8, 67, 237, 17);
     m_checkBoxAutoSchnitt->setToolTip(
         QStringLiteral("Vorgabe automatische Ringschnittberechnung bei 'Teilnehmer Neu'"));
 
     auto* gMaschine = new QGroupBox(QStringLiteral("Ringlesemaschine"), this);
     gMaschine->setGeometry(5, 280, 253, 150);
-    Beschriftung(QStringLiteral("Typ"), gMaschine, 8, 20);
+    Beschriftung(QStringLiteral("Typ"), gMaschine, 8, 21);
     m_comboBoxAWM = new QComboBox(gMaschine);
     m_comboBoxAWM->setObjectName(QStringLiteral("ComboBoxAWM"));
-    m_comboBoxAWM->setGeometry(70, 16, 175, 21);
+    m_comboBoxAWM->setGeometry(40, 17, 207, 21);
     m_comboBoxAWM->addItems(MaschinenNamen());
     m_comboBoxAWM->setToolTip(QStringLiteral("verwendete Ringlesemaschine wählen"));
     Beschriftung(QStringLiteral("Schnittstelle"), gMaschine, 8, 47);
@@ -233,68 +233,68 @@ TFormEinstellungenTimer::TFormEinstellungenTimer(Zustand& z, Plattform& p, QWidg
     // The printer group lies over the lower part of the machine group.
     m_groupBoxDrucker = new QGroupBox(QStringLiteral("Scheibendrucker"), gMaschine);
     m_groupBoxDrucker->setObjectName(QStringLiteral("GroupBoxDrucker"));
-    m_groupBoxDrucker->setGeometry(7, 73, 150, 70);
+    m_groupBoxDrucker->setGeometry(7, 73, 146, 70);
     m_checkBoxDruckerEinAus = new QCheckBox(QStringLiteral("&Drucker Ein"), m_groupBoxDrucker);
     m_checkBoxDruckerEinAus->setObjectName(QStringLiteral("CheckBoxDruckerEinAus"));
-    m_checkBoxDruckerEinAus->setGeometry(8, 16, 134, 17);
+    m_checkBoxDruckerEinAus->setGeometry(8, 20, 130, 17);
     m_checkBoxDruckerEinAus->setToolTip(
         QStringLiteral("Drucker der Auswertmaschine Ein/Ausschalten"));
-    m_labelDrucktext = Beschriftung(QStringLiteral("Zusatztext"), m_groupBoxDrucker, 8, 43);
+    m_labelDrucktext = Beschriftung(QStringLiteral("Zusatztext"), m_groupBoxDrucker, 8, 45);
     m_editDrucktext = new QLineEdit(m_groupBoxDrucker);
     m_editDrucktext->setObjectName(QStringLiteral("EditDrucktext"));
-    m_editDrucktext->setGeometry(66, 39, 76, 21);
+    m_editDrucktext->setGeometry(66, 41, 72, 21);
     m_editDrucktext->setMaxLength(kDrucktextMax);
     m_editDrucktext->setToolTip(QStringLiteral("Zusatztext für Scheibenaufdruck (max 10 Zeichen)"));
     m_labelDrucktext->setBuddy(m_editDrucktext);
     m_buttonReset = new QPushButton(QStringLiteral("Maschinentest"), gMaschine);
     m_buttonReset->setObjectName(QStringLiteral("ButtonReset"));
-    m_buttonReset->setGeometry(162, 82, 85, 25);
+    m_buttonReset->setGeometry(158, 84, 89, 25);
     m_buttonMaschinensuche = new QPushButton(QStringLiteral("Maschine suchen"), gMaschine);
     m_buttonMaschinensuche->setObjectName(QStringLiteral("ButtonMaschinensuche"));
-    m_buttonMaschinensuche->setGeometry(162, 112, 85, 25);
+    m_buttonMaschinensuche->setGeometry(158, 114, 89, 25);
 
     // Right column.
     auto* gVb = new QGroupBox(QStringLiteral("Timer Vorbereitungszeit"), this);
     gVb->setGeometry(264, 5, 250, 46);
     m_maskEditVbZeit = ZiffernFeld(2, gVb);
     m_maskEditVbZeit->setObjectName(QStringLiteral("MaskEditVbZeit"));
-    m_maskEditVbZeit->setGeometry(8, 17, 34, 21);
+    m_maskEditVbZeit->setGeometry(8, 19, 34, 21);
     m_maskEditVbZeit->setToolTip(QStringLiteral("Startwert der Vorbereitungszeit"));
-    Beschriftung(QStringLiteral("Minuten (1-30)"), gVb, 48, 20)->setBuddy(m_maskEditVbZeit);
+    Beschriftung(QStringLiteral("Minuten (1-30)"), gVb, 48, 22)->setBuddy(m_maskEditVbZeit);
 
     auto* gTimer = new QGroupBox(QStringLiteral("Timer Schusszeit"), this);
     gTimer->setGeometry(263, 56, 251, 166);
     m_checkBoxAufrufStart = new QCheckBox(QStringLiteral("mit Aufruf starten"), gTimer);
     m_checkBoxAufrufStart->setObjectName(QStringLiteral("CheckBoxAufrufStart"));
-    m_checkBoxAufrufStart->setGeometry(8, 16, 237, 17);
+    m_checkBoxAufrufStart->setGeometry(8, 18, 237, 17);
     m_checkBoxAufrufAnzeige =
         new QCheckBox(QStringLiteral("bei Aufruf Startwert anzeigen"), gTimer);
     m_checkBoxAufrufAnzeige->setObjectName(QStringLiteral("CheckBoxAufrufAnzeige"));
-    m_checkBoxAufrufAnzeige->setGeometry(8, 35, 237, 17);
+    m_checkBoxAufrufAnzeige->setGeometry(8, 36, 237, 17);
     m_checkBoxAufrufSchussnr =
         new QCheckBox(QStringLiteral("bei Aufruf nächste Schussnummer anzeigen"), gTimer);
     m_checkBoxAufrufSchussnr->setObjectName(QStringLiteral("CheckBoxAufrufSchussnr"));
     m_checkBoxAufrufSchussnr->setGeometry(8, 54, 237, 17);
     m_maskEditTimerStartWert = ZiffernFeld(2, gTimer);
     m_maskEditTimerStartWert->setObjectName(QStringLiteral("MaskEditTimerStartWert"));
-    m_maskEditTimerStartWert->setGeometry(8, 76, 34, 21);
+    m_maskEditTimerStartWert->setGeometry(8, 74, 34, 21);
     m_maskEditTimerStartWert->setToolTip(QStringLiteral("Startwert der Sekundenanzeige"));
-    Beschriftung(QStringLiteral("Startwert in Sekunden (10-99)"), gTimer, 48, 79)
+    Beschriftung(QStringLiteral("Startwert in Sekunden (10-99)"), gTimer, 48, 77)
         ->setBuddy(m_maskEditTimerStartWert);
-    Beschriftung(QStringLiteral("Ton"), gTimer, 8, 108);
+    Beschriftung(QStringLiteral("Ton"), gTimer, 8, 100);
     m_comboBoxTimerTon = new QComboBox(gTimer);
     m_comboBoxTimerTon->setObjectName(QStringLiteral("ComboBoxTimerTon"));
-    m_comboBoxTimerTon->setGeometry(35, 104, 210, 21);
+    m_comboBoxTimerTon->setGeometry(8, 115, 237, 21);
     m_comboBoxTimerTon->addItems(TonZeitpunkte());
     m_comboBoxTimerTon->setMaxVisibleItems(10);
     m_comboBoxTimerTon->setToolTip(QStringLiteral("Einstellung des Ton- Zeitpunkts"));
     m_radioButtonBeep = new QRadioButton(QStringLiteral("Beep"), gTimer);
     m_radioButtonBeep->setObjectName(QStringLiteral("RadioButtonBeep"));
-    m_radioButtonBeep->setGeometry(8, 137, 70, 17);
+    m_radioButtonBeep->setGeometry(8, 143, 70, 17);
     m_radioButtonBeep->setToolTip(QStringLiteral("Standard-Beep"));
     m_radioButtonStdSignal = new QRadioButton(QStringLiteral("Audio-Standardsignal"), gTimer);
     m_radioButtonStdSignal->setObjectName(QStringLiteral("RadioButtonStdSignal"));
-    m_radioButtonStdSignal->setGeometry(90, 137, 155, 17);
+    m_radioButtonStdSignal->setGeometry(90, 143, 155, 17);
     m_radioButtonStdSignal->setToolTip(
         QStringLiteral("unter Windows-Systemsteuerung gewähltes Audio-Standardsignal"));
 
