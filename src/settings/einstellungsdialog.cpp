@@ -88,6 +88,15 @@ void TextUebernehmen(char (&feld)[N], const QString& text, const QString& gelade
     TextSchreiben(feld, text);
 }
 
+// The entry of a port name: the same name, else the same name in other case ("com3").
+int PortIndex(const QStringList& ports, const QString& name) {
+    const int gleich = int(ports.indexOf(name));
+    if (gleich >= 0) return gleich;
+    for (int i = 0; i < ports.size(); ++i)
+        if (ports[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
 int8_t Klein(int wert) {
     return static_cast<int8_t>(std::clamp(wert, -128, 127));
 }
@@ -472,18 +481,15 @@ void TFormEinstellungenTimer::PortlisteFuellen() {
     const TMaschine& m = m_z.Konfiguration.Maschine;
     const QString vorher = m_comboBoxComNr->currentText();
     m_geladenerPort = TextLesen(m.ComPort);
-    QStringList ports = m_schnittstellen ? m_schnittstellen() : QStringList{};
-    ports.removeAll(QString());
+    m_systemPorts = m_schnittstellen ? m_schnittstellen() : QStringList{};
+    m_systemPorts.removeAll(QString());
+    QStringList ports = m_systemPorts;
     // The stored port stays a choice, also when the system does not list it (a port given by
     // hand, an adapter not plugged in, a pseudo-terminal).
-    int index = ports.indexOf(m_geladenerPort);
+    int index = m_geladenerPort.isEmpty() ? -1 : PortIndex(ports, m_geladenerPort);
     if (index < 0 && !m_geladenerPort.isEmpty()) {
-        for (int i = 0; i < ports.size() && index < 0; ++i)
-            if (ports[i].compare(m_geladenerPort, Qt::CaseInsensitive) == 0) index = i;
-        if (index < 0) {
-            ports << m_geladenerPort;
-            index = int(ports.size()) - 1;
-        }
+        ports << m_geladenerPort;
+        index = int(ports.size()) - 1;
     }
     static_cast<PortValidator*>(m_portPruefer)->maximum =
         std::max<int>(kPortMax, int(m_geladenerPort.size()));
@@ -555,12 +561,12 @@ void TFormEinstellungenTimer::BitBtnOKClick() {
 
     const QString port = m_comboBoxComNr->currentText().trimmed();
     TextUebernehmen(k.Maschine.ComPort, port, m_geladenerPort);
-    // A typed port becomes an entry of the list, so that the index names it.
-    int portIndex = m_comboBoxComNr->findText(port, Qt::MatchExactly);
-    if (portIndex < 0 && !port.isEmpty()) {
-        m_comboBoxComNr->addItem(port);
-        portIndex = m_comboBoxComNr->count() - 1;
-        m_comboBoxComNr->setCurrentIndex(portIndex);
+    // The index the port will have when the list is built again: a port the system does not
+    // list comes after the listed ones.
+    int portIndex = m_comboBoxComNr->currentIndex();
+    if (!port.isEmpty()) {
+        portIndex = PortIndex(m_systemPorts, port);
+        if (portIndex < 0) portIndex = int(m_systemPorts.size());
     }
     k.Maschine.ComPortIndex = Klein(portIndex);
     // A list without a selection (a stored value out of range) keeps the stored value.

@@ -150,6 +150,7 @@ private:
     QString m_geladenerTitel;
     QString m_geladenerDrucktext;
     QString m_geladenerPort;
+    QStringList m_systemPorts; // as listed when the dialog was shown
 
     TRm3WinCom m_rm3WinCom1;
     TRikaCom m_rikaCom1;
