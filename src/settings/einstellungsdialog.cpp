@@ -483,10 +483,20 @@ void TFormEinstellungenTimer::PortlisteFuellen() {
     m_geladenerPort = TextLesen(m.ComPort);
     m_systemPorts = m_schnittstellen ? m_schnittstellen() : QStringList{};
     m_systemPorts.removeAll(QString());
-    QStringList ports = m_systemPorts;
     // The stored port stays a choice, also when the system does not list it (a port given by
-    // hand, an adapter not plugged in, a pseudo-terminal).
-    int index = m_geladenerPort.isEmpty() ? -1 : PortIndex(ports, m_geladenerPort);
+    // hand, an adapter not plugged in, a pseudo-terminal). Where it names a listed device by
+    // another name ("COM1" for ttyS0), it takes that entry's place, so that no port is
+    // listed, and probed, twice.
+    int index = m_geladenerPort.isEmpty() ? -1 : PortIndex(m_systemPorts, m_geladenerPort);
+    if (index < 0 && !m_geladenerPort.isEmpty()) {
+        const QString geraet = serial::Port::resolveName(m_geladenerPort);
+        for (int i = 0; i < m_systemPorts.size() && index < 0; ++i)
+            if (serial::Port::resolveName(m_systemPorts[i]) == geraet) {
+                m_systemPorts[i] = m_geladenerPort;
+                index = i;
+            }
+    }
+    QStringList ports = m_systemPorts;
     if (index < 0 && !m_geladenerPort.isEmpty()) {
         ports << m_geladenerPort;
         index = int(ports.size()) - 1;

@@ -398,6 +398,8 @@ void TestEinstellungsdialog::schnittstellenliste_data() {
     QTest::newRow("Windows-Name nicht gelistet")
         << zwei << "COM3" << 0 << (zwei + QStringList{"COM3"}) << 2;
     QTest::newRow("Simulator") << zwei << "pts/4" << 1 << (zwei + QStringList{"pts/4"}) << 2;
+    QTest::newRow("Windows-Name eines gelisteten Geräts")
+        << zwei << "COM1" << 1 << QStringList{"COM1", "ttyUSB0"} << 0;
     QTest::newRow("keine Schnittstellen")
         << QStringList{} << "COM1" << 0 << QStringList{"COM1"} << 0;
     QTest::newRow("ohne Namen nach Index") << zwei << "" << 1 << zwei << 1;
