@@ -1,5 +1,6 @@
 #include "einstellungsdialog.h"
 
+#include "briefkasten.h"
 #include "maschinensuche.h"
 #include "serial/port.h"
 
@@ -659,18 +660,22 @@ bool TFormEinstellungenTimer::Pruefen(const QString& titel, int schritte,
         nachhaken.start();
     });
 
+    // The worker's news reach this thread through a mailbox: progress before each probe, and
+    // its end.
+    enum : int { kBriefProbe = 1, kBriefEnde = 2 };
+    Briefkasten briefkasten([&](const Brief& brief) {
+        if (brief.art == kBriefEnde) {
+            schleife.quit();
+            return;
+        }
+        if (pruefung.abbruch) return;
+        fortschritt.setLabelText(QString::fromUtf8(brief.text));
+        fortschritt.setValue(std::min(brief.wert - 1, fortschritt.maximum()));
+    });
     int schritt = 0; // worker only
-    pruefung.probe = [&fortschritt, &schritt, &pruefung](int typ, const QString& port) {
-        const int n = ++schritt;
+    pruefung.probe = [&briefkasten, &schritt](int typ, const QString& port) {
         const QString text = QStringLiteral("Prüfe %1 an %2 …").arg(TypName(typ), port);
-        QMetaObject::invokeMethod(
-            &fortschritt,
-            [&fortschritt, &pruefung, n, text] {
-                if (pruefung.abbruch) return;
-                fortschritt.setLabelText(text);
-                fortschritt.setValue(std::min(n - 1, fortschritt.maximum()));
-            },
-            Qt::QueuedConnection);
+        briefkasten.Einwerfen({kBriefProbe, text.toUtf8(), ++schritt});
     };
 
     QString portFehler;
@@ -683,7 +688,7 @@ bool TFormEinstellungenTimer::Pruefen(const QString& titel, int schritte,
         } catch (const serial::PortError& e) {
             portFehler = QString::fromUtf8(e.what());
         }
-        QMetaObject::invokeMethod(&schleife, &QEventLoop::quit, Qt::QueuedConnection);
+        briefkasten.Einwerfen({kBriefEnde, {}, 0});
     });
     schleife.exec();
     arbeiter.join();
