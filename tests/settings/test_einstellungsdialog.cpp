@@ -79,7 +79,7 @@ void TestEinstellungsdialog::anzeigeUndTitel() {
              QStringLiteral("die letzten 10 Sekunden jede Sekunde"));
     QCOMPARE(d->RadioGroupSAF9()->checkedId(), 1);
     QCOMPARE(d->RadioGroupAnzgGrafik()->checkedId(), 0);
-    QCOMPARE(d->MaskEdit1()->hasFocus() || QApplication::focusWidget() == nullptr, true);
+    QCOMPARE(d->focusWidget(), d->MaskEdit1());
     QCOMPARE(d->BitBtnOK()->text(), QStringLiteral("O&K"));
     QCOMPARE(d->BitBtnOK()->geometry().topLeft(), QPoint(142, 436));
     QCOMPARE(d->ButtonAbbrechen()->geometry().topLeft(), QPoint(304, 436));

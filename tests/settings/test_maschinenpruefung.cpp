@@ -7,6 +7,7 @@
 #include "maschinensim/simulator.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QProgressDialog>
@@ -197,6 +198,7 @@ void TestMaschinenpruefung::abbrechen() {
     takt.start(10);
     QString beschriftung;
     bool sichtbar = false;
+    QElapsedTimer seitKlick;
     // Well into the first probe, press "Abbrechen" in the progress dialog.
     QTimer druecken;
     connect(&druecken, &QTimer::timeout, &druecken, [&] {
@@ -208,10 +210,13 @@ void TestMaschinenpruefung::abbrechen() {
         QPushButton* abbrechen = f->findChild<QPushButton*>();
         QVERIFY(abbrechen);
         QCOMPARE(abbrechen->text(), QStringLiteral("Abbrechen"));
+        seitKlick.start();
         abbrechen->click();
     });
     druecken.start(5);
     d->ButtonMaschinensuche()->click();
+    qInfo("search ended %lld ms after \"Abbrechen\", %d ticks of the event loop during the search",
+          seitKlick.elapsed(), takte);
 
     QVERIFY(sichtbar);
     QCOMPARE(beschriftung, QStringLiteral("Prüfe Disag RM III an %1 …").arg(a.Pfad()));
