@@ -442,7 +442,10 @@ void TFormEinstellungenTimer::FormShow() {
     m_editDrucktext->setCursorPosition(0);
     Druckersteuerung();
 
-    m_maskEditSchussVK->setText(QString::number(k.Vorgaben.VorgabeSchussanzahl));
+    // A number from the file wider than the mask is shown whole rather than cut.
+    const QString schuesse = QString::number(k.Vorgaben.VorgabeSchussanzahl);
+    m_maskEditSchussVK->setMaxLength(std::max<int>(3, int(schuesse.size())));
+    m_maskEditSchussVK->setText(schuesse);
     m_checkBoxAutoSchnitt->setChecked(k.Vorgaben.AutoSchnitt > 0);
     m_comboScheibe->clear();
     m_comboScheibe->addItems(m_z.ScheibentypNamen);

@@ -375,7 +375,9 @@ void TestEinstellungsdialog::feldgrenzen() {
     // while it is not edited; it can only become shorter.
     std::memset(u.z.Konfiguration.Maschine.Drucktext, 'x', sizeof k.Maschine.Drucktext);
     std::memcpy(u.z.Konfiguration.Maschine.ComPort, "ttyUSB123", 9);
+    u.z.Konfiguration.Vorgaben.VorgabeSchussanzahl = 1200;
     u.Zeigen();
+    QCOMPARE(d->MaskEditSchussVK()->text(), QStringLiteral("1200"));
     QCOMPARE(d->EditDrucktext()->text(), QString(26, QLatin1Char('x')));
     QCOMPARE(d->ComboBoxComNr()->currentText(), QStringLiteral("ttyUSB123"));
     d->EditDrucktext()->setFocus();
@@ -385,6 +387,7 @@ void TestEinstellungsdialog::feldgrenzen() {
     d->BitBtnOK()->click();
     QCOMPARE(QByteArray(k.Maschine.Drucktext, 26), QByteArray(26, 'x'));
     QCOMPARE(QByteArray(k.Maschine.ComPort, 9), QByteArrayLiteral("ttyUSB123"));
+    QCOMPARE(k.Vorgaben.VorgabeSchussanzahl, 1200);
 }
 
 void TestEinstellungsdialog::schnittstellenliste_data() {
