@@ -690,6 +690,9 @@ bool TFormEinstellungenTimer::Pruefen(const QString& titel, int schritte,
             arbeit(pruefung);
         } catch (const serial::PortError& e) {
             portFehler = QString::fromUtf8(e.what());
+        } catch (const std::exception& e) {
+            // Nothing may leave the worker; whatever failed is told like a port error.
+            portFehler = QString::fromUtf8(e.what());
         }
         briefkasten.Einwerfen({kBriefEnde, {}, 0});
     });
