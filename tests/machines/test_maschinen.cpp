@@ -355,6 +355,15 @@ void TestMaschinen::suchreihenfolge() {
     QVERIFY_THROWS_EXCEPTION(serial::PortError,
                              MaschineSuchen(k, {QStringLiteral("/dev/tarvik-fehlt"), sam.Pfad()}));
     QCOMPARE(MaschineSuchen(k, {}).meldung, QStringLiteral("Keine Maschine gefunden !"));
+
+    // Stopped before the first probe: the machine is not asked, nothing counts as found.
+    proben.clear();
+    sam.EmpfangenLeeren();
+    const std::atomic<bool> abbruch{true};
+    e = MaschineSuchen(k, {sam.Pfad()}, merken, 3, &abbruch);
+    QVERIFY(e.abgebrochen && !e.gefunden);
+    QCOMPARE(proben.size(), 1);
+    QVERIFY(sam.Empfangen().isEmpty());
 }
 
 void TestMaschinen::sucheRikaOhneVersion() {
