@@ -48,6 +48,10 @@ bool Laeuft(const Simulator& m) {
     case sim::Typ::Rm3:
     case sim::Typ::Rm3Alt:
         return m.Anzahl("nachricht") >= 1;
+    case sim::Typ::Rika:
+        // Also the five settings sent at every open: while one waits for its answer no poll
+        // comes, so a machine silenced then would never see the next one.
+        return m.Polls() >= 2 && m.Anzahl("befehl") >= 5;
     default:
         return m.Polls() >= 2;
     }
