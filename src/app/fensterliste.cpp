@@ -8,6 +8,7 @@
 #include "printing/ergebnisdruck.h"
 #include "ranking/ausgabefenster.h"
 #include "results/ergebnisfenster.h"
+#include "settings/einstellungsdialog.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -98,6 +99,10 @@ QList<Fensterbauer> AlleFenster() {
                     });
             u.hauptfenster.SetzeFenster(Menuebefehl::Ausgabe,
                                         new TDruckAll(u.z, u.p, &u.hauptfenster));
+        },
+        [](Fensterumfeld& u) {
+            auto* fenster = new TFormEinstellungenTimer(u.z, u.p, &u.hauptfenster);
+            u.hauptfenster.SetzeFenster(Menuebefehl::Einstellungen, fenster);
         },
         ZuschaueranzeigeEinrichten,
     };

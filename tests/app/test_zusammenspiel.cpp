@@ -50,8 +50,7 @@ void TestZusammenspiel::menueOeffnetDieFensterUndF9ZeigtDieRangliste() {
     QVERIFY(haupt.Aktion(Menuebefehl::Teilnehmer)->isEnabled());
     QVERIFY(haupt.Aktion(Menuebefehl::Ergebnisse)->isEnabled());
     QVERIFY(haupt.Aktion(Menuebefehl::Ausgabe)->isEnabled());
-    // Windows not built yet stay disabled.
-    QVERIFY(!haupt.Aktion(Menuebefehl::Einstellungen)->isEnabled());
+    QVERIFY(haupt.Aktion(Menuebefehl::Einstellungen)->isEnabled());
 
     // Eight finalists; the two on places 2 and 3 after shot 10 shoot off.
     Zustand& z = start.zustand();

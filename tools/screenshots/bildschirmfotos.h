@@ -43,3 +43,6 @@ void BildschirmfotosKern(tarvik::Zustand& z, tarvik::Plattform& p, const QString
 
 // The print-all dialog, the start-number dialog, and every printout as Ausdrucke.pdf.
 void BildschirmfotosDruck(tarvik::Zustand& z, tarvik::Plattform& p, const QString& ordner);
+
+// The settings dialog.
+void BildschirmfotosEinstellungen(tarvik::Zustand& z, tarvik::Plattform& p, const QString& ordner);

@@ -25,6 +25,7 @@ const Fotos kAlleFenster[] = {
     tarvik::BildschirmfotosErgebnisse,
     tarvik::BildschirmfotosRangliste,
     BildschirmfotosDruck,
+    BildschirmfotosEinstellungen,
 };
 
 } // namespace
