@@ -1,7 +1,6 @@
 #include "kopfzeilen.h"
 
-#include "finaldatei.h"
-#include "konfiguration.h"
+#include "aenderungen.h"
 #include "oberflaeche.h"
 #include "tastenvorschau.h"
 #include "text1252.h"
@@ -134,8 +133,12 @@ void TFormKopfzeilen::ButtonHilfeClick() {
 
 void TFormKopfzeilen::done(int ergebnis) {
     QDialog::done(ergebnis);
-    KonfigSchreiben(m_z, m_z.KonfigdateiPfad);
-    FinaldateiSchreiben(m_z, m_z.ArbeitsdateiPfad);
+    // OK writes the new lines at once and tells the followers; closing otherwise still writes
+    // both files as they are (this dialog changes no setting).
+    if (ergebnis == Accepted)
+        FinaleGeaendert(m_z, m_p, Aenderung::Kopfzeilen);
+    else
+        DateienSichern(m_z, m_p);
 }
 
 } // namespace tarvik

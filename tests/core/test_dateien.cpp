@@ -8,11 +8,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
-#include <cstring>
-#include <QFileInfo>
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,7 +22,9 @@ using tarvik::test::SkriptPlattform;
 
 namespace {
 
-QByteArray Bytes(const void* p, std::size_t n) { return QByteArray(static_cast<const char*>(p), qsizetype(n)); }
+QByteArray Bytes(const void* p, std::size_t n) {
+    return QByteArray(static_cast<const char*>(p), qsizetype(n));
+}
 
 void Schreiben(const QString& pfad, const QByteArray& inhalt) {
     QFile f(pfad);
@@ -47,7 +49,8 @@ Zustand BeispielFinale() {
         t.VorkampfSchuss = 40;
         t.VorkampfSchnitt = (390 - i) * 100 / 40;
         t.Scheibentyp = i % 2;
-        for (int s = 0; s < 10; ++s) t.Schuss[s] = {1000 + 10 * ((i + s) % 9), 100 * s, -50 * i, 1, {}};
+        for (int s = 0; s < 10; ++s)
+            t.Schuss[s] = {1000 + 10 * ((i + s) % 9), 100 * s, -50 * i, 1, {}};
     }
     z.TeilnehmerAnzahl = 8;
     return z;
@@ -66,7 +69,7 @@ QByteArray ImportDatei(const QList<QPair<QByteArray, int>>& saetze) {
     return roh;
 }
 
-}  // namespace
+} // namespace
 
 class TestDateien : public QObject {
     Q_OBJECT
@@ -88,6 +91,8 @@ private Q_SLOTS:
     void importFehlerAendertNichts();
     void konfigVorgabenRundreise();
     void konfigFremdeKennungUndKurzeDatei();
+    void konfigKurzeDatei_data();
+    void konfigKurzeDatei();
     void konfigFarbenNichtGesetzt();
 };
 
@@ -101,7 +106,7 @@ void TestDateien::finaleRundreiseByteGenau() {
 
     Zustand gelesen;
     KonfigVorgaben(gelesen);
-    gelesen.Konfiguration.Maschine.MaschinenTyp = 2;  // other settings when reading
+    gelesen.Konfiguration.Maschine.MaschinenTyp = 2; // other settings when reading
     QVERIFY(FinaldateiLesen(gelesen, pfad));
     QCOMPARE(gelesen.TeilnehmerAnzahl, 8);
     QVERIFY(FinaldateiSchreiben(gelesen, Pfad("rund2.fin")));
@@ -138,7 +143,7 @@ void TestDateien::finaleLesenFehlschlaege() {
         QCOMPARE(Bytes(&z.WettkampfDaten, 6484), vorher);
     } else if (inhalt.size() > 6484) {
         QCOMPARE(Bytes(&z.WettkampfDaten, 6484), inhalt.left(6484));
-        QCOMPARE(z.TeilnehmerAnzahl, 20);  // every name byte is 0x7F
+        QCOMPARE(z.TeilnehmerAnzahl, 20); // every name byte is 0x7F
     }
 }
 
@@ -258,18 +263,20 @@ void TestDateien::volleDiskBehaeltAlteDatei() {
 
 void TestDateien::import_data() {
     QTest::addColumn<int>("vorhanden");
-    QTest::addColumn<int>("antwort");  // Knopf, or 0 when no question is expected
+    QTest::addColumn<int>("antwort"); // Knopf, or 0 when no question is expected
     QTest::addColumn<int>("saetze");
-    QTest::addColumn<QStringList>("namen");  // slots afterwards, up to the last used
+    QTest::addColumn<QStringList>("namen"); // slots afterwards, up to the last used
 
     const auto alte = [](int n) {
         QStringList l;
-        for (int i = 1; i <= n; ++i) l << QStringLiteral("Schütze %1").arg(i);
+        for (int i = 1; i <= n; ++i)
+            l << QStringLiteral("Schütze %1").arg(i);
         return l;
     };
     const auto neue = [](int n) {
         QStringList l;
-        for (int i = 1; i <= n; ++i) l << QStringLiteral("Neu %1").arg(i);
+        for (int i = 1; i <= n; ++i)
+            l << QStringLiteral("Neu %1").arg(i);
         return l;
     };
     QTest::newRow("leer ohne frage") << 0 << 0 << 3 << neue(3);
@@ -298,9 +305,10 @@ void TestDateien::import() {
     }
     z.TeilnehmerAnzahl = vorhanden;
     QList<QPair<QByteArray, int>> liste;
-    for (int i = 1; i <= saetze; ++i) liste.append({QByteArray("Neu ") + QByteArray::number(i), 380 + i});
+    for (int i = 1; i <= saetze; ++i)
+        liste.append({QByteArray("Neu ") + QByteArray::number(i), 380 + i});
     const QString pfad = Pfad("t.ftn");
-    Schreiben(pfad, ImportDatei(liste) + QByteArray(17, 'x'));  // a trailing piece is ignored
+    Schreiben(pfad, ImportDatei(liste) + QByteArray(17, 'x')); // a trailing piece is ignored
 
     SkriptPlattform p;
     if (antwort) p.antworten.enqueue(Knopf(antwort));
@@ -321,7 +329,8 @@ void TestDateien::import() {
     for (const auto& t : z.WettkampfDaten.Teilnehmer)
         if (SlotBenutzt(t)) ergebnis << TextLesen(t.Name);
     QCOMPARE(ergebnis, namen);
-    for (int i = 0; i < namen.size(); ++i) QCOMPARE(z.WettkampfDaten.Teilnehmer[i].StartNr, i + 1);
+    for (int i = 0; i < namen.size(); ++i)
+        QCOMPARE(z.WettkampfDaten.Teilnehmer[i].StartNr, i + 1);
 }
 
 void TestDateien::importSchnitt() {
@@ -330,7 +339,8 @@ void TestDateien::importSchnitt() {
     z.Konfiguration.Maschine.VorgabeScheibentyp = 1;
     const QString pfad = Pfad("schnitt.ftn");
     // Names of 40 bytes without NUL are cut to 39; empty names are skipped.
-    Schreiben(pfad, ImportDatei({{"A", 390}, {"", 300}, {"B", 389}, {QByteArray(40, 'L'), 0}, {"D", -5}}));
+    Schreiben(pfad, ImportDatei(
+                        {{"A", 390}, {"", 300}, {"B", 389}, {QByteArray(40, 'L'), 0}, {"D", -5}}));
     SkriptPlattform p;
     QVERIFY(TeilnehmerImportieren(z, p, nullptr, pfad));
     const auto& t = z.WettkampfDaten.Teilnehmer;
@@ -365,7 +375,7 @@ void TestDateien::importFehlerAendertNichts() {
     Schreiben(falsch, QByteArray("FinErgFileNurTlX\0\0\0\0", 20) + QByteArray(42, 'a'));
     for (const QString& pfad : {falsch, Pfad("gibtsnicht.ftn")}) {
         SkriptPlattform p;
-        p.antworten.enqueue(KnopfJa);  // replace, yet nothing may go
+        p.antworten.enqueue(KnopfJa); // replace, yet nothing may go
         QVERIFY(!TeilnehmerImportieren(z, p, nullptr, pfad));
         QCOMPARE(Bytes(&z.WettkampfDaten, 6484), vorher);
         QCOMPARE(z.TeilnehmerAnzahl, 8);
@@ -406,17 +416,49 @@ void TestDateien::konfigFremdeKennungUndKurzeDatei() {
     QVERIFY(!KonfigLesen(z, pfad));
     QCOMPARE(Bytes(&z.Konfiguration, 800), vorher);
     QVERIFY(!KonfigLesen(z, Pfad("fehlt.cnf")));
+}
 
-    // Short file with the right magic: the bytes present, zeros after.
-    Schreiben(pfad, QByteArray("Tarvik_cnfdat_V0301\0", 20) + QByteArray(250, '\x11'));
+void TestDateien::konfigKurzeDatei_data() {
+    // Where the file ends, and which of the changed fields it still holds whole.
+    QTest::addColumn<int>("laenge");
+    QTest::addColumn<QList<bool>>("ausDatei"); // timer, port, drucktext, schuesse, pfad, schrift
+    QTest::newRow("nur kennung") << 20 << QList<bool>{false, false, false, false, false, false};
+    QTest::newRow("300 bytes, drucktext angeschnitten")
+        << 300 << QList<bool>{true, true, false, false, false, false};
+    QTest::newRow("pfad angeschnitten") << 500 << QList<bool>{true, true, true, true, false, false};
+    QTest::newRow("bis vor schriftgroesse")
+        << 680 << QList<bool>{true, true, true, true, true, false};
+    QTest::newRow("ganz") << 800 << QList<bool>{true, true, true, true, true, true};
+}
+
+void TestDateien::konfigKurzeDatei() {
+    QFETCH(int, laenge);
+    QFETCH(QList<bool>, ausDatei);
+    Zustand datei;
+    KonfigVorgaben(datei);
+    auto& k = datei.Konfiguration;
+    k.TimerStartwert = 60;
+    TextSchreiben(k.Maschine.ComPort, QStringLiteral("COM3"));
+    TextSchreiben(k.Maschine.Drucktext, QStringLiteral("Bezirk"));
+    k.Vorgaben.VorgabeSchussanzahl = 60;
+    TextSchreiben(k.Finaldatei, QStringLiteral("/stand/bezirk.fin"));
+    k.Schriftgroesse = 50;
+    const QString pfad = Pfad("kurz.cnf");
+    Schreiben(pfad, Bytes(&k, 800).left(laenge));
+
+    Zustand z;
     QVERIFY(KonfigLesen(z, pfad));
-    const QByteArray neu = Bytes(&z.Konfiguration, 800);
-    QCOMPARE(neu.mid(20, 250), QByteArray(250, '\x11'));
-    QCOMPARE(neu.mid(270, 438), QByteArray(438, '\0'));
-    // FarbenGesetzt was 0: the colours come back.
-    QCOMPARE(z.Konfiguration.Hintergrundfarbe, 0x007F00);
-    QCOMPARE(z.Konfiguration.Schriftfarbe, 0x00FFFF);
-    QCOMPARE(z.Konfiguration.FarbenGesetzt, int8_t(1));
+    // A field the file does not hold whole keeps its default; nothing comes out zero.
+    const auto& g = z.Konfiguration;
+    QCOMPARE(g.TimerStartwert, ausDatei[0] ? 60 : 75);
+    QCOMPARE(TextLesen(g.Maschine.ComPort), ausDatei[1] ? "COM3" : "COM1");
+    QCOMPARE(TextLesen(g.Maschine.Drucktext), ausDatei[2] ? "Bezirk" : "Finale");
+    QCOMPARE(g.Vorgaben.VorgabeSchussanzahl, ausDatei[3] ? 60 : 40);
+    QCOMPARE(TextLesen(g.Finaldatei), ausDatei[4] ? "/stand/bezirk.fin" : "");
+    QCOMPARE(int(g.Schriftgroesse), ausDatei[5] ? 50 : 32);
+    QCOMPARE(TextLesen(g.Programmtitel), QStringLiteral("Tarvik 1"));
+    QCOMPARE(g.FarbenGesetzt, int8_t(1));
+    QCOMPARE(g.Hintergrundfarbe, 0x007F00);
 }
 
 void TestDateien::konfigFarbenNichtGesetzt() {

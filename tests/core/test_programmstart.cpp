@@ -16,6 +16,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -82,6 +83,10 @@ private Q_SLOTS:
     void speichernScheitertBisNameDa();
     void vorhandeneDateienWerdenGelesen();
     void fremdeDateienWerdenNichtUebernommen();
+    void unlesbareArbeitsdatei_data();
+    void unlesbareArbeitsdatei();
+    void kurzeArbeitsdatei();
+    void resteGetoeteterSchreiberWeg();
     void veranstalter_data();
     void veranstalter();
     void veranstalterNurFuerNeuesFinale();
@@ -114,8 +119,9 @@ void TestProgrammstart::ersterStartImLeerenOrdner() {
         QVERIFY(start.Hauptfenster()->Aktion(Menuebefehl::Kopfzeilen)->isEnabled());
         QVERIFY(start.Hauptfenster()->Aktion(Menuebefehl::Info)->isEnabled());
         QVERIFY(!start.Hauptfenster()->Aktion(Menuebefehl::Teilnehmer)->isEnabled());
-        // Nothing is written before the end.
-        QVERIFY(!QFile::exists(Datei(QStringLiteral("Finaldat.cnf"))));
+        // The new final is on disk from the start, not only at the end.
+        QCOMPARE(Lesen(Datei(QStringLiteral("Finaldat.int"))), Bytes(z.WettkampfDaten));
+        QCOMPARE(Lesen(Datei(QStringLiteral("Finaldat.cnf"))), Bytes(z.Konfiguration));
         start.Beenden();
     }
     Zustand erwartet;
@@ -177,6 +183,7 @@ void TestProgrammstart::fremdeDateienWerdenNichtUebernommen() {
     Schreiben(Datei(QStringLiteral("Finaldat.cnf")), fremd);
     Schreiben(Datei(QStringLiteral("Finaldat.int")),
               QByteArray("FINALERGFILE V0204") + QByteArray(6466, 'y'));
+    m_p.antworten << KnopfOk; // the notice about the working file (see unlesbareArbeitsdatei)
     Programmstart start(m_p, m_dir->path());
     QVERIFY(start.Starten());
     Zustand erwartet;
@@ -185,7 +192,87 @@ void TestProgrammstart::fremdeDateienWerdenNichtUebernommen() {
     QCOMPARE(start.zustand().TeilnehmerAnzahl, 0);
     QCOMPARE(TextLesen(start.zustand().WettkampfDaten.Kennung),
              QStringLiteral("FINALERGFILE V0401"));
-    QVERIFY(m_p.fragen.isEmpty()); // silent
+    QCOMPARE(m_p.fragen.size(), 1); // the settings silently, the final with a notice
+}
+
+void TestProgrammstart::unlesbareArbeitsdatei_data() {
+    QTest::addColumn<QByteArray>("inhalt");
+    QTest::addColumn<bool>("ordner");
+    QByteArray kennung = QByteArray("FINALERGFILE V0401") + QByteArray(6466, '\0');
+    kennung[14] = '5';
+    QTest::newRow("ein byte der kennung falsch") << kennung << false;
+    QTest::newRow("leere datei") << QByteArray() << false;
+    QTest::newRow("fremde datei") << QByteArray("Einkaufsliste\nBrot\n") << false;
+    QTest::newRow("ordner dieses namens") << QByteArray() << true;
+}
+
+void TestProgrammstart::unlesbareArbeitsdatei() {
+    QFETCH(QByteArray, inhalt);
+    QFETCH(bool, ordner);
+    const QString arbeitsdatei = Datei(QStringLiteral("Finaldat.int"));
+    if (ordner)
+        QVERIFY(QDir().mkdir(arbeitsdatei));
+    else
+        Schreiben(arbeitsdatei, inhalt);
+    // The settings name a saved final; the new final must not go by that name.
+    Zustand vorher;
+    KonfigVorgaben(vorher);
+    TextSchreiben(vorher.Konfiguration.Finaldatei, Datei(QStringLiteral("gespeichert.fin")));
+    QVERIFY(KonfigSchreiben(vorher, Datei(QStringLiteral("Finaldat.cnf"))));
+    m_p.antworten << KnopfOk;
+    {
+        Programmstart start(m_p, m_dir->path());
+        QVERIFY(start.Starten());
+        QCOMPARE(start.zustand().TeilnehmerAnzahl, 0);
+        QCOMPARE(start.Hauptfenster()->windowTitle(), QStringLiteral("Tarvik []"));
+        start.Beenden();
+    }
+    const QStringList beiseite =
+        QDir(m_dir->path()).entryList({"Finaldat.int.unlesbar-*"}, QDir::AllEntries | QDir::Hidden);
+    QCOMPARE(beiseite.size(), 1);
+    QVERIFY(QRegularExpression(QStringLiteral("^Finaldat\\.int\\.unlesbar-\\d{8}-\\d{6}$"))
+                .match(beiseite.constFirst())
+                .hasMatch());
+    if (!ordner) QCOMPARE(Lesen(Datei(beiseite.constFirst())), inhalt);
+    // Told once, with the new name.
+    QCOMPARE(m_p.fragen.size(), 1);
+    QVERIFY(m_p.letzterText().contains(QStringLiteral("nicht lesbar")));
+    QVERIFY(m_p.letzterText().contains(beiseite.constFirst()));
+    QCOMPARE(m_p.fragen.constLast().symbol, Symbol::Warnung);
+    // The new final took the working file's place.
+    QCOMPARE(Lesen(arbeitsdatei).size(), 6484);
+}
+
+void TestProgrammstart::kurzeArbeitsdatei() {
+    // Two finalists whole, then the file ends.
+    Zustand vorher;
+    KonfigVorgaben(vorher);
+    NeueFinaldaten(vorher);
+    for (int i = 0; i < 8; ++i)
+        TextSchreiben(vorher.WettkampfDaten.Teilnehmer[i].Name, QStringLiteral("T%1").arg(i));
+    Schreiben(Datei(QStringLiteral("Finaldat.int")), Bytes(vorher.WettkampfDaten).left(1084));
+    m_p.antworten << KnopfOk;
+    Programmstart start(m_p, m_dir->path());
+    QVERIFY(start.Starten());
+    QCOMPARE(start.zustand().TeilnehmerAnzahl, 2);
+    QCOMPARE(m_p.fragen.size(), 1);
+    QCOMPARE(m_p.letzterText(),
+             QStringLiteral("Die Datei ist unvollständig (1084 von 6484 Bytes).\n%1")
+                 .arg(start.zustand().ArbeitsdateiPfad));
+    QCOMPARE(m_p.fragen.constLast().knoepfe, Knoepfe(KnopfOk)); // a notice, no question
+    QCOMPARE(Lesen(Datei(QStringLiteral("Finaldat.int"))), Bytes(start.zustand().WettkampfDaten));
+}
+
+void TestProgrammstart::resteGetoeteterSchreiberWeg() {
+    const QStringList reste{"Finaldat.int.tmpA1b2C3", "Finaldat.cnf.tmpXyZ123"};
+    for (const QString& name : reste)
+        Schreiben(Datei(name), "halb");
+    Schreiben(Datei(QStringLiteral("Andere.int.tmpA1b2C3")), "fremd");
+    Programmstart start(m_p, m_dir->path());
+    QVERIFY(start.Starten());
+    for (const QString& name : reste)
+        QVERIFY2(!QFile::exists(Datei(name)), qPrintable(name));
+    QVERIFY(QFile::exists(Datei(QStringLiteral("Andere.int.tmpA1b2C3"))));
 }
 
 void TestProgrammstart::veranstalter_data() {
