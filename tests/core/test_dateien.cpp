@@ -1,5 +1,7 @@
 // Final file, configuration file and participant import on real files.
 
+#include "core/aenderungen.h"
+#include "core/dateihilfen.h"
 #include "core/finaldatei.h"
 #include "core/finaldaten.h"
 #include "core/konfiguration.h"
@@ -10,8 +12,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -85,6 +89,10 @@ private Q_SLOTS:
     void schreibenInNichtVorhandenenOrdnerScheitert();
     void schreibenErsetztUndBehaeltRechte();
     void volleDiskBehaeltAlteDatei();
+    void schreibfehlerNenntGrund_data();
+    void schreibfehlerNenntGrund();
+    void ersetzenBehaeltBesitzer();
+    void zumSchlussFehlerAufStderr();
     void import_data();
     void import();
     void importSchnitt();
@@ -259,6 +267,98 @@ void TestDateien::volleDiskBehaeltAlteDatei() {
     QVERIFY(!ok);
     QCOMPARE(Lesen(pfad), alt);
     QCOMPARE(QDir(m_dir.path()).entryList({"voll.fin*"}, QDir::Files), QStringList{"voll.fin"});
+}
+
+void TestDateien::schreibfehlerNenntGrund_data() {
+    QTest::addColumn<QString>("fall");
+    QTest::addColumn<QString>("grund");
+    QTest::newRow("datei zu gross") << "fsize"
+                                    << "Die Datei ist zu groß";
+    QTest::newRow("keine dateigriffe mehr") << "nofile"
+                                            << "Zu viele offene Dateien";
+    QTest::newRow("ordner fehlt") << "ordner"
+                                  << "Datei oder Ordner nicht gefunden";
+    QTest::newRow("rohr statt datei") << "rohr"
+                                      << "Keine gewöhnliche Datei";
+    QTest::newRow("kein name") << "leer"
+                               << "Kein Dateiname";
+}
+
+void TestDateien::schreibfehlerNenntGrund() {
+    // No temporary file can be made, or the bytes do not fit: the old file stays whole and
+    // alone, and the reason is told (no fallback into the file itself).
+    QFETCH(QString, fall);
+    QFETCH(QString, grund);
+    QTemporaryDir ordner;
+    QString pfad = ordner.filePath("Finaldat.int");
+    const QByteArray alt(6484, 'a');
+    Schreiben(pfad, alt);
+    if (fall == "ordner") pfad = ordner.filePath("fehlt/Finaldat.int");
+    if (fall == "leer") pfad.clear();
+    if (fall == "rohr") {
+        pfad = ordner.filePath("rohr");
+        QVERIFY(::mkfifo(QFile::encodeName(pfad).constData(), 0600) == 0);
+    }
+    const int grenze = fall == "fsize" ? RLIMIT_FSIZE : RLIMIT_NOFILE;
+    struct rlimit vorher {};
+    QVERIFY(::getrlimit(grenze, &vorher) == 0);
+    auto* alterHandler = std::signal(SIGXFSZ, SIG_IGN);
+    if (fall == "fsize" || fall == "nofile") {
+        struct rlimit eng = vorher;
+        eng.rlim_cur = fall == "fsize" ? 1000 : 3;
+        QVERIFY(::setrlimit(grenze, &eng) == 0);
+    }
+    QString gemeldet;
+    const bool ok = DateiErsetzen(pfad, QByteArray(6484, 'b'), &gemeldet);
+    ::setrlimit(grenze, &vorher);
+    std::signal(SIGXFSZ, alterHandler);
+
+    QVERIFY(!ok);
+    QCOMPARE(gemeldet, grund);
+    QCOMPARE(Lesen(ordner.filePath("Finaldat.int")), alt);
+    QCOMPARE(QDir(ordner.path()).entryList({"Finaldat.int*"}, QDir::Files),
+             QStringList{"Finaldat.int"});
+}
+
+void TestDateien::ersetzenBehaeltBesitzer() {
+    if (::geteuid() != 0) QSKIP("only root may give a file to someone else");
+    const QString pfad = Pfad("besitz.fin");
+    Schreiben(pfad, QByteArray(6484, 'a'));
+    const QByteArray name = QFile::encodeName(pfad);
+    QVERIFY(::chown(name.constData(), 1234, 5678) == 0);
+    QVERIFY(::chmod(name.constData(), 0664) == 0);
+    QVERIFY(DateiErsetzen(pfad, QByteArray(6484, 'b')));
+    struct stat st {};
+    QVERIFY(::stat(name.constData(), &st) == 0);
+    QCOMPARE(int(st.st_uid), 1234);
+    QCOMPARE(int(st.st_gid), 5678);
+    QCOMPARE(int(st.st_mode & 0777), 0664);
+    QCOMPARE(Lesen(pfad), QByteArray(6484, 'b'));
+}
+
+void TestDateien::zumSchlussFehlerAufStderr() {
+    // At the end nobody can be asked: the failure goes to stderr, not into a message box.
+    Zustand z = BeispielFinale();
+    z.ArbeitsdateiPfad = Pfad("fehlt/Finaldat.int");
+    z.KonfigdateiPfad = Pfad("Finaldat.cnf");
+    QTemporaryFile mitschrift;
+    QVERIFY(mitschrift.open());
+    std::fflush(stderr);
+    const int gesichert = ::dup(STDERR_FILENO);
+    ::dup2(mitschrift.handle(), STDERR_FILENO);
+    const bool ok = DateienZumSchluss(z);
+    std::fflush(stderr);
+    ::dup2(gesichert, STDERR_FILENO);
+    ::close(gesichert);
+    QVERIFY(!ok);
+    mitschrift.seek(0);
+    const QString text = QString::fromUtf8(mitschrift.readAll());
+    QVERIFY2(text.contains(QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden: "
+                                          "Datei oder Ordner nicht gefunden.")
+                               .arg(z.ArbeitsdateiPfad)),
+             qPrintable(text));
+    QVERIFY(z.Melder->Schreibfehler().contains(QStringLiteral("fehlt")));
+    QCOMPARE(Lesen(z.KonfigdateiPfad).size(), 800);
 }
 
 void TestDateien::import_data() {
