@@ -133,12 +133,11 @@ void TFormKopfzeilen::ButtonHilfeClick() {
 
 void TFormKopfzeilen::done(int ergebnis) {
     QDialog::done(ergebnis);
-    // OK writes the new lines at once and tells the followers; closing otherwise still writes
-    // both files as they are (this dialog changes no setting).
-    if (ergebnis == Accepted)
-        FinaleGeaendert(m_z, m_p, Aenderung::Kopfzeilen);
-    else
-        DateienSichern(m_z, m_p);
+    // Closing writes both files, whichever way (this dialog changes no setting, but the
+    // settings are written as every window that closes does); after OK the new lines are on
+    // disk before the followers hear of them.
+    DateienSichern(m_z, m_p);
+    if (ergebnis == Accepted) AenderungMelden(m_z, Aenderung::Kopfzeilen);
 }
 
 } // namespace tarvik
