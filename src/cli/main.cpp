@@ -25,20 +25,30 @@ const Befehl kBefehle[] = {
      "maschine test|suche|empfang [--typ 0|1|2] [--port P]..."},
 };
 
-int Aufruf() {
+QString AufrufText() {
     QString text = QStringLiteral("Aufruf: tarvikfinal BEFEHL ...\nBefehle:");
-    for (const Befehl& b : kBefehle) text += QStringLiteral("\n  tarvikfinal ") + QString::fromUtf8(b.aufruf);
-    tarvik::cli::Fehler(text);
+    for (const Befehl& b : kBefehle)
+        text += QStringLiteral("\n  tarvikfinal ") + QString::fromUtf8(b.aufruf);
+    return text;
+}
+
+// A wrong call: the usage on stderr.
+int Aufruf() {
+    tarvik::cli::Fehler(AufrufText());
     return 1;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QStringList argumente = QCoreApplication::arguments().mid(1);
     if (argumente.isEmpty()) return Aufruf();
     const QString name = argumente.takeFirst();
+    if (name == QLatin1String("--help") || name == QLatin1String("-h")) {
+        tarvik::cli::AusgebenZeile(AufrufText());
+        return 0;
+    }
     for (const Befehl& b : kBefehle)
         if (name == QLatin1String(b.name)) return b.ausfuehren(argumente);
     return Aufruf();
