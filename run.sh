@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Tarvik with its companions (tarvikfinal, tarvik-maschinensim)
-# and starts it. The program works in the current
-# directory: "Finaldat.int" and "Finaldat.cnf" are kept there.
+# and starts it. The program works in the current directory: "Finaldat.int" and "Finaldat.cnf"
+# are kept there.
 set -euo pipefail
 quelle="$(cd "$(dirname "$0")" && pwd)"
 "$quelle/scripts/setup.sh"
