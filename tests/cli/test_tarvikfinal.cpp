@@ -1,8 +1,7 @@
-// tarvikfinal as a user calls it: the usage on request, and a machine search over a simulated
-// machine on a pseudo-terminal.
+// tarvikfinal as a user calls it: the usage on request and on a wrong call. (The machine
+// commands are tested with the simulator in tests/machines.)
 
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTest>
 
 class TestTarvikfinal : public QObject {
@@ -10,7 +9,6 @@ class TestTarvikfinal : public QObject {
 private Q_SLOTS:
     void hilfe_data();
     void hilfe();
-    void sucheFragtNicht();
 };
 
 void TestTarvikfinal::hilfe_data() {
@@ -36,30 +34,6 @@ void TestTarvikfinal::hilfe() {
     for (const char* befehl : {"zeige", "rangliste", "maschine"})
         QVERIFY2(aufruf.contains(QByteArray("tarvikfinal ") + befehl), befehl);
     QVERIFY((code == 0 ? fehler : aus).isEmpty());
-}
-
-void TestTarvikfinal::sucheFragtNicht() {
-    QProcess sim;
-    sim.start(QStringLiteral(MASCHINENSIM), {"--typ", "sam"});
-    QVERIFY(sim.waitForStarted());
-    QString port;
-    QRegularExpression muster(QStringLiteral("(/dev/pts/\\d+)"));
-    while (port.isEmpty() && sim.waitForReadyRead(10000)) {
-        const auto treffer = muster.match(
-            QString::fromUtf8(sim.readAllStandardOutput() + sim.readAllStandardError()));
-        if (treffer.hasMatch()) port = treffer.captured(1);
-    }
-    QVERIFY(!port.isEmpty());
-    QProcess suche;
-    suche.start(QStringLiteral(TARVIKFINAL), {"maschine", "suche", "--port", port});
-    QVERIFY(suche.waitForFinished(60000));
-    sim.terminate();
-    sim.waitForFinished(5000);
-    QCOMPARE(suche.exitCode(), 0);
-    const QString aus = QString::fromUtf8(suche.readAllStandardOutput());
-    QCOMPARE(aus, QStringLiteral(
-                      "Auswertmaschine SAM 4000\nan %1 gefunden!\nMaschinenTyp: 2\nPort: %1\n")
-                      .arg(port));
 }
 
 QTEST_GUILESS_MAIN(TestTarvikfinal)
