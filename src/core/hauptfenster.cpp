@@ -273,8 +273,9 @@ void TForm1::Oeffnen1Click() {
         NeueFinaldaten(m_z);
         FinaleAusBytes(m_z, roh);
         FinaldateiSetzen(pfad);
-        FinaleGeaendert(m_z, m_p, Aenderung::Finale);
     }
+    // Outside the hourglass: a failed write asks for attention.
+    FinaleGeaendert(m_z, m_p, Aenderung::Finale);
     update();
 }
 
@@ -310,9 +311,10 @@ void TForm1::Speichernunter1Click() {
         FinaldateiSetzen(pfad);
         // The working file's final now goes by this name, in the settings too.
         FinaleGeaendert(m_z, m_p, Aenderung::Finale);
-    } else
+    } else {
         m_p.Meldung(this, QStringLiteral("Fehler beim Schreiben der Datei"),
                     QStringLiteral("Fehler"), Symbol::Fehler);
+    }
 }
 
 void TForm1::Programmbeenden1Click() {
