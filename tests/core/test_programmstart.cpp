@@ -22,8 +22,12 @@
 #include <QTimer>
 
 #include <csignal>
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <memory>
 #include <stdexcept>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 using namespace tarvik;
 using tarvik::test::SkriptPlattform;
@@ -85,6 +89,7 @@ private Q_SLOTS:
     void fremdeDateienWerdenNichtUebernommen();
     void unlesbareArbeitsdatei_data();
     void unlesbareArbeitsdatei();
+    void unlesbareArbeitsdateiNichtUmbenennbar();
     void kurzeArbeitsdatei();
     void resteGetoeteterSchreiberWeg();
     void veranstalter_data();
@@ -241,6 +246,53 @@ void TestProgrammstart::unlesbareArbeitsdatei() {
     QCOMPARE(m_p.fragen.constLast().symbol, Symbol::Warnung);
     // The new final took the working file's place.
     QCOMPARE(Lesen(arbeitsdatei).size(), 6484);
+}
+
+namespace {
+
+// Makes a folder immutable (or mutable again): no name in it can be added, removed or changed,
+// not even by root, while its files stay writable. False where the file system or the rights
+// do not allow it.
+bool Unveraenderlich(const QString& ordner, bool an) {
+    const int fd = ::open(QFile::encodeName(ordner).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = an ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return ok;
+}
+
+} // namespace
+
+void TestProgrammstart::unlesbareArbeitsdateiNichtUmbenennbar() {
+    // The unreadable file cannot be renamed aside, but could be written in place: then it must
+    // not be written at all in this run, and the operator and the status bar say so.
+    QByteArray inhalt = QByteArray("FINALERGFILE V0401") + QByteArray(6466, '\x07');
+    inhalt[0] = 'G';
+    const QString arbeitsdatei = Datei(QStringLiteral("Finaldat.int"));
+    Schreiben(arbeitsdatei, inhalt);
+    Schreiben(Datei(QStringLiteral("Finaldat.cnf")), QByteArray());
+    if (!Unveraenderlich(m_dir->path(), true))
+        QSKIP("the file system cannot make a folder immutable");
+    m_p.antworten << KnopfOk;
+    {
+        Programmstart start(m_p, m_dir->path());
+        const bool gestartet = start.Starten();
+        const QString status = start.zustand().Melder->Schreibfehler();
+        start.Beenden();
+        Unveraenderlich(m_dir->path(), false);
+        QVERIFY(gestartet);
+        QVERIFY(status.contains(QStringLiteral("wird in diesem Lauf nicht geschrieben")));
+    }
+    QCOMPARE(m_p.fragen.size(), 1);
+    QVERIFY(m_p.fragen.constFirst().text.contains(
+        QStringLiteral("konnte nicht umbenannt werden: Die Operation ist nicht erlaubt")));
+    QCOMPARE(Lesen(arbeitsdatei), inhalt);
+    // The settings file, writable in a folder that takes no new file, was written in place.
+    QCOMPARE(Lesen(Datei(QStringLiteral("Finaldat.cnf"))).size(), 800);
+    QVERIFY(QDir(m_dir->path()).entryList({"Finaldat.*.tmp*"}, QDir::Files).isEmpty());
 }
 
 void TestProgrammstart::kurzeArbeitsdatei() {
