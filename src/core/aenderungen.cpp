@@ -48,8 +48,9 @@ void Aenderungsmelder::MeldeZeit(Zeitart art, const QString& text, bool laeuft) 
 // one final under the name of another would overwrite that other one. Each file is replaced
 // atomically, so a kill leaves one of the pairs the writes pass through, and every such pair
 // is safe:
-//  - the settings name the final the working file holds (a final and its edits), or
-//  - the settings name no final at all ("Speichern" then asks for a name).
+//  - the settings name the final the working file holds (a final and its edits; a change that
+//    keeps the name, an import or "Neu" under the same name, is such an edit), or
+//  - the settings name no final at all ("Speichern" then fails until "Speichern unter...").
 // So before the working file takes another final, the settings file is written without a name
 // (unless it names no final or this one already), then the working file, and only then the
 // settings file with the new name. The state remembers what the files hold
