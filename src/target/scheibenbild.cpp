@@ -153,7 +153,7 @@ void EinschussZeichnen(QPainter& painter, const Zustand& z, int32_t X, int32_t Y
     painter.restore();
 }
 
-Ringanzeige RingText(int32_t ringe, bool hundertstel) {
+Ringanzeige RinganzeigeFuer(int32_t ringe, bool hundertstel) {
     if (ringe <= 0) return {QString(), false};
     const int rest = hundertstel ? ringe % 100 : (ringe % 100) / 10;
     return {QString::asprintf("%d,%d", ringe / 100, rest), true};
@@ -165,7 +165,8 @@ Ringanzeige EinschuesseZeichnen(QPainter& painter, const Zustand& z, int teilneh
         return {QString(), false};
     const TTeilnehmerSatz& t = z.WettkampfDaten.Teilnehmer[teilnehmer];
     const TSchuss& aktuell = t.Schuss[schuss];
-    const Ringanzeige anzeige = RingText(aktuell.Ringe, z.Konfiguration.Maschine.Hundertstel != 0);
+    const Ringanzeige anzeige =
+        RinganzeigeFuer(aktuell.Ringe, z.Konfiguration.Maschine.Hundertstel != 0);
     if (alle)
         for (int s = 0; s < schuss; ++s)
             if (t.Schuss[s].LageGueltig > 0)

@@ -48,7 +48,7 @@ struct Ringanzeige {
     QString text;      // "10,4"; empty when the slot holds no ring value
     bool loeschenFrei; // the delete button
 };
-Ringanzeige RingText(int32_t ringe, bool hundertstel);
+Ringanzeige RinganzeigeFuer(int32_t ringe, bool hundertstel);
 
 // The hits of finalist teilnehmer with the cursor on slot schuss: only the hit at the cursor
 // (yellow), or with alle every hit before it (yellow) and the one at the cursor (orange) on

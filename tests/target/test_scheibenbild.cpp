@@ -204,7 +204,7 @@ void TestScheibenbild::ringtext() {
     QFETCH(int, ringe);
     QFETCH(bool, hundertstel);
     QFETCH(QString, text);
-    const Ringanzeige a = RingText(ringe, hundertstel);
+    const Ringanzeige a = RinganzeigeFuer(ringe, hundertstel);
     QCOMPARE(a.text, text);
     QCOMPARE(a.loeschenFrei, ringe > 0);
 }
