@@ -4,6 +4,7 @@
 #include "ausgabe.h"
 #include "maschine.h"
 #include "rangliste.h"
+#include "scheibe.h"
 #include "zeige.h"
 
 #include <QCoreApplication>
@@ -23,18 +24,23 @@ const Befehl kBefehle[] = {
      "rangliste DATEI --ordnung 0|1|2 --nach-schuss N [--format text|csv|json]"},
     {"maschine", &tarvik::cli::BefehlMaschine,
      "maschine test|suche|empfang [--typ 0|1|2] [--port P]..."},
+    {"scheibe", &tarvik::cli::BefehlScheibe,
+     "scheibe DATEI --teilnehmer N --schuss S [--alle] --png AUS.png"},
 };
 
 int Aufruf() {
     QString text = QStringLiteral("Aufruf: tarvikfinal BEFEHL ...\nBefehle:");
-    for (const Befehl& b : kBefehle) text += QStringLiteral("\n  tarvikfinal ") + QString::fromUtf8(b.aufruf);
+    for (const Befehl& b : kBefehle)
+        text += QStringLiteral("\n  tarvikfinal ") + QString::fromUtf8(b.aufruf);
     tarvik::cli::Fehler(text);
     return 1;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && QByteArrayView(argv[1]) == "scheibe")
+        return tarvik::cli::ScheibeStarten(argc, argv);
     QCoreApplication app(argc, argv);
     QStringList argumente = QCoreApplication::arguments().mid(1);
     if (argumente.isEmpty()) return Aufruf();

@@ -4,6 +4,7 @@
 
 #include "maschinensuche.h"
 #include "rm3wincom.h"
+#include "target/schussempfang.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -143,8 +144,17 @@ int Empfang(const Optionen& o) {
         break;
     }
     QObject::connect(komponente.get(), &TCustomComPort::OnData, komponente.get(),
-                     [](TCustomComPort*, const QString& daten) {
+                     [typ = o.typ](TCustomComPort*, const QString& daten) {
                          AusgebenZeile(QStringLiteral("DATEN ") + Sichtbar(daten));
+                         // What the target window would store, read by the same code.
+                         const Lesung l = MaschinentextLesen(typ, daten);
+                         if (l.art == Lesung::Art::Schuss)
+                             AusgebenZeile(QStringLiteral("SCHUSS Ringe=%1 X=%2 Y=%3")
+                                               .arg(l.schuss.Ringe)
+                                               .arg(l.schuss.X)
+                                               .arg(l.schuss.Y));
+                         else if (l.art == Lesung::Art::Fehler)
+                             AusgebenZeile(QStringLiteral("KEIN SCHUSS: ") + l.fehler);
                      });
     QObject::connect(komponente.get(), &TCustomComPort::OnError, komponente.get(),
                      [](TCustomComPort*, int code) {

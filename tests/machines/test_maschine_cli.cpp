@@ -3,6 +3,7 @@
 #include "hilfen.h"
 
 #include "maschinensim/saetze.h"
+#include "target/schussempfang.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -166,6 +167,18 @@ void TestMaschineCli::empfang() {
                        : typ == 1 ? sim::RikaSatz(i + 1, (*schuesse)[i])
                                   : sim::SamSatz(i + 1, (*schuesse)[i]);
         erwartet << QStringLiteral("DATEN ") + QString::fromLatin1(t.replace('\r', ';'));
+        // The simulator chooses the Rika's and SAM's columns so that they read back exactly;
+        // the RM III's angle and distance pass through single precision.
+        const sim::Schuss& s = (*schuesse)[i];
+        const Lesung rm3 = Rm3TextLesen(QString::fromLatin1(sim::Rm3Schusszeile(i + 1, s)));
+        erwartet << (typ == 0 ? QStringLiteral("SCHUSS Ringe=%1 X=%2 Y=%3")
+                                    .arg(s.zehntel * 10)
+                                    .arg(rm3.schuss.X)
+                                    .arg(rm3.schuss.Y)
+                              : QStringLiteral("SCHUSS Ringe=%1 X=%2 Y=%3")
+                                    .arg(s.zehntel * 10)
+                                    .arg(s.x)
+                                    .arg(s.y));
     }
 
     SimProzess sim({QStringLiteral("--typ"), SimTyp(typ), QStringLiteral("--schuesse"), datei,
@@ -180,7 +193,7 @@ void TestMaschineCli::empfang() {
     QElapsedTimer uhr;
     uhr.start();
     // Each line appears as it arrives, so the monitor is read while it runs.
-    while (zeilen().size() < 5 && uhr.elapsed() < 30000) {
+    while (zeilen().size() < 10 && uhr.elapsed() < 30000) {
         monitor.waitForReadyRead(200);
         aus += QString::fromUtf8(monitor.readAllStandardOutput());
     }
