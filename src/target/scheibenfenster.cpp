@@ -66,6 +66,8 @@ QPushButton* NeuerKnopf(QWidget* eltern, const char* name, const QString& text, 
     knopf->setObjectName(QLatin1String(name));
     knopf->setGeometry(x, y, b, h);
     knopf->setFocusPolicy(Qt::TabFocus);
+    // Enter is no shortcut of this window.
+    knopf->setAutoDefault(false);
     return knopf;
 }
 

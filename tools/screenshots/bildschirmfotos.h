@@ -40,3 +40,6 @@ public:
 
 // The windows of the core: main window, header lines, info, help.
 void BildschirmfotosKern(tarvik::Zustand& z, tarvik::Plattform& p, const QString& ordner);
+
+// The target window with rifle and pistol faces, one hit and all hits.
+void BildschirmfotosScheibe(tarvik::Zustand& z, tarvik::Plattform& p, const QString& ordner);
