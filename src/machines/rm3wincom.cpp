@@ -380,7 +380,8 @@ void TRm3WinCom::ZeileVerarbeiten(const QByteArray& zeile) {
         Post({kBriefWiederholung, zeile, 0});
         return;
     }
-    m_letzteZeile = zeile;
+    // A copy of its own: the line itself is shared with the letter the main thread frees.
+    m_letzteZeile = QByteArray(zeile.constData(), zeile.size());
     m_letzteZeit = jetzt;
     if (zeile.startsWith("WSE")) {
         Reset();
