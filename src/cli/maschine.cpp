@@ -133,9 +133,16 @@ int Empfang(const Optionen& o) {
     if (o.typ < 0 || o.ports.size() != 1) return Aufruf();
     std::unique_ptr<TCustomComPort> komponente;
     switch (o.typ) {
-    case kTypRm3:
-        komponente = std::make_unique<TRm3WinCom>();
+    case kTypRm3: {
+        auto rm3 = std::make_unique<TRm3WinCom>();
+        // A line the machine sent again after a lost ACK is not delivered twice, but shown.
+        QObject::connect(rm3.get(), &TRm3WinCom::OnWiederholung, rm3.get(),
+                         [](TRm3WinCom*, const QString& daten) {
+                             AusgebenZeile(QStringLiteral("WIEDERHOLUNG ") + Sichtbar(daten));
+                         });
+        komponente = std::move(rm3);
         break;
+    }
     case kTypRika:
         komponente = std::make_unique<TRikaCom>();
         break;

@@ -86,6 +86,7 @@ private Q_SLOTS:
     void suche();
     void empfang_data() { Typen(); }
     void empfang();
+    void empfangWiederholung();
 };
 
 void TestMaschineCli::test() {
@@ -209,6 +210,36 @@ void TestMaschineCli::empfang() {
     QVERIFY(QString::fromUtf8(monitor.readAllStandardError())
                 .contains(QStringLiteral("Verbindung geschlossen")));
     if (typ == 1) QTRY_VERIFY(sim.Ausgabe().contains(QStringLiteral("Verbindung geschlossen")));
+}
+
+// The RM III repeats a shot whose ACK got lost: one DATEN and SCHUSS, then the repeat shown.
+void TestMaschineCli::empfangWiederholung() {
+    QTemporaryDir dir;
+    const QString datei = dir.filePath(QStringLiteral("schuss.txt"));
+    {
+        QFile f(datei);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("10.4 120 -35\n");
+    }
+    SimProzess sim({QStringLiteral("--typ"), QStringLiteral("rm3"), QStringLiteral("--schuesse"),
+                    datei, QStringLiteral("--intervall"), QStringLiteral("300"),
+                    QStringLiteral("--ack-verlieren"), QStringLiteral("1")});
+    QProcess monitor;
+    monitor.start(QStringLiteral(TARVIKFINAL),
+                  {QStringLiteral("maschine"), QStringLiteral("empfang"), QStringLiteral("--typ"),
+                   QStringLiteral("0"), QStringLiteral("--port"), sim.Pfad()});
+    QVERIFY(monitor.waitForStarted());
+    QTRY_COMPARE_WITH_TIMEOUT(int(sim.Ausgabe().count(QStringLiteral("abgeholt:"))), 1, 10000);
+    QTest::qWait(300);
+    ::kill(static_cast<pid_t>(monitor.processId()), SIGINT);
+    QVERIFY(monitor.waitForFinished(10000));
+    const QStringList zeilen = QString::fromUtf8(monitor.readAllStandardOutput())
+                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QString text = QString::fromLatin1(sim::Rm3Schusszeile(1, {104, 120, -35, ' '}));
+    QCOMPARE(zeilen.size(), 3);
+    QCOMPARE(zeilen[0], QStringLiteral("DATEN ") + text);
+    QVERIFY(zeilen[1].startsWith(QStringLiteral("SCHUSS Ringe=1040 ")));
+    QCOMPARE(zeilen[2], QStringLiteral("WIEDERHOLUNG ") + text);
 }
 
 QTEST_GUILESS_MAIN(TestMaschineCli)
