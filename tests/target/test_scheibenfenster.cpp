@@ -7,6 +7,7 @@
 #include "core/finaldaten.h"
 #include "core/konfiguration.h"
 #include "core/text1252.h"
+#include "machines/rm3wincom.h"
 #include "support/skriptplattform.h"
 
 #include <QAction>
@@ -68,6 +69,8 @@ private Q_SLOTS:
     void fehler();
     void timerMitAusblenden();
     void anzeigeArt();
+    void rm3Scheibentyp_data();
+    void rm3Scheibentyp();
 };
 
 void TestScheibenfenster::menue_data() {
@@ -379,6 +382,42 @@ void TestScheibenfenster::anzeigeArt() {
     Zustand gelesen;
     QVERIFY(KonfigLesen(gelesen, a.z.KonfigdateiPfad));
     QCOMPARE(int(gelesen.Konfiguration.Vorgaben.AlleEinschuesse), 0);
+}
+
+// The RM III follows a pistol finalist only when the default target is the pistol too.
+void TestScheibenfenster::rm3Scheibentyp_data() {
+    QTest::addColumn<int>("scheibentyp");
+    QTest::addColumn<int>("vorgabe");
+    QTest::addColumn<int>("vorher");
+    QTest::addColumn<int>("nachher");
+    QTest::newRow("Gewehr") << 0 << 1 << int(stLP) << int(stLGES);
+    QTest::newRow("Pistole, Vorgabe Pistole") << 1 << 1 << int(stLGES) << int(stLP);
+    QTest::newRow("Pistole, Vorgabe Gewehr bleibt") << 1 << 0 << int(stLGES) << int(stLGES);
+    QTest::newRow("Pistole, Vorgabe Gewehr, war LP") << 1 << 0 << int(stLP) << int(stLP);
+}
+
+void TestScheibenfenster::rm3Scheibentyp() {
+    QFETCH(int, scheibentyp);
+    QFETCH(int, vorgabe);
+    QFETCH(int, vorher);
+    QFETCH(int, nachher);
+    Aufbau a(2, 0); // the RM III, never connected here
+    a.z.WettkampfDaten.Teilnehmer[1].Scheibentyp = static_cast<int8_t>(scheibentyp);
+    a.z.Konfiguration.Maschine.VorgabeScheibentyp = static_cast<int8_t>(vorgabe);
+    a.f->Rm3WinCom1().Einstellstring().SetScheibentyp(static_cast<TRm3WinScheibenTyp>(vorher));
+    a.f->ScheibentypAnMaschine(1);
+    QCOMPARE(int(a.f->Rm3WinCom1().Einstellstring().Scheibentyp()), nachher);
+    QVERIFY(!a.f->Rm3WinCom1().Connected());
+    // Set-up takes the printer settings and the port as well.
+    a.z.Konfiguration.Maschine.ScheibendruckerEin = 0;
+    TextSchreiben(a.z.Konfiguration.Maschine.Drucktext, QStringLiteral("Kreismeister"));
+    TextSchreiben(a.z.Konfiguration.Maschine.ComPort, QStringLiteral("COM3"));
+    a.f->MaschineEinrichten(1);
+    QCOMPARE(int(a.f->Rm3WinCom1().Einstellstring().Scheibentyp()), nachher);
+    QVERIFY(!a.f->Rm3WinCom1().Einstellstring().Scheibenaufdruck());
+    QCOMPARE(a.f->Rm3WinCom1().Einstellstring().Scheibentext(), QStringLiteral("Kreismeister"));
+    QCOMPARE(a.f->Rm3WinCom1().Port(), QStringLiteral("COM3"));
+    QVERIFY(!a.f->Rm3WinCom1().Connected());
 }
 
 QTEST_MAIN(TestScheibenfenster)
