@@ -46,3 +46,6 @@ void BildschirmfotosDruck(tarvik::Zustand& z, tarvik::Plattform& p, const QStrin
 
 // The settings dialog.
 void BildschirmfotosEinstellungen(tarvik::Zustand& z, tarvik::Plattform& p, const QString& ordner);
+
+// The target window with rifle and pistol faces, one hit and all hits.
+void BildschirmfotosScheibe(tarvik::Zustand& z, tarvik::Plattform& p, const QString& ordner);
