@@ -9,6 +9,8 @@
 #include "ranking/ausgabefenster.h"
 #include "results/ergebnisfenster.h"
 #include "support/skriptplattform.h"
+#include "timers/timerfenster.h"
+#include "timers/vbtimerfenster.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,12 +33,13 @@ template <class T, class F> void ImNaechstenDialog(F fn) {
     });
 }
 
-}  // namespace
+} // namespace
 
 class TestZusammenspiel : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void menueOeffnetDieFensterUndF9ZeigtDieRangliste();
+    void f6UndF10OeffnenDieTimerVonJedemAufrufer();
 };
 
 void TestZusammenspiel::menueOeffnetDieFensterUndF9ZeigtDieRangliste() {
@@ -61,12 +64,13 @@ void TestZusammenspiel::menueOeffnetDieFensterUndF9ZeigtDieRangliste() {
         t.VorkampfErgebnis = vorkampf[i];
         t.VorkampfSchuss = 40;
         t.VorkampfSchnitt = vorkampf[i] * 100 / 40;
-        const int wert = 1000 - 10 * (i == 3 ? 2 : i);  // slots 2 and 3 tie
-        for (int s = 0; s < 10; ++s) t.Schuss[s].Ringe = wert;
+        const int wert = 1000 - 10 * (i == 3 ? 2 : i); // slots 2 and 3 tie
+        for (int s = 0; s < 10; ++s)
+            t.Schuss[s].Ringe = wert;
     }
     z.TeilnehmerAnzahl = 8;
-    z.WettkampfDaten.Teilnehmer[2].Schuss[10].Ringe = 950;   // Schütze 3
-    z.WettkampfDaten.Teilnehmer[3].Schuss[10].Ringe = 1020;  // Schütze 4
+    z.WettkampfDaten.Teilnehmer[2].Schuss[10].Ringe = 950;  // Schütze 3
+    z.WettkampfDaten.Teilnehmer[3].Schuss[10].Ringe = 1020; // Schütze 4
 
     // The participant list opens from the menu and shows the finalists.
     bool teilnehmerGesehen = false;
@@ -84,7 +88,8 @@ void TestZusammenspiel::menueOeffnetDieFensterUndF9ZeigtDieRangliste() {
         grid->CursorSetzen(1, 13);
         ImNaechstenDialog<TFormAusgabe>([&](TFormAusgabe* ausgabe) {
             bisSchuss = ausgabe->BisSchuss();
-            for (int r = 0; r < 8; ++r) reihenfolge << ausgabe->Ergebnis().Rangfolge[r];
+            for (int r = 0; r < 8; ++r)
+                reihenfolge << ausgabe->Ergebnis().Rangfolge[r];
             QTest::keyClick(ausgabe, Qt::Key_Escape);
         });
         QTest::keyClick(grid->Gitter(), Qt::Key_F9, Qt::ControlModifier);
@@ -101,6 +106,53 @@ void TestZusammenspiel::menueOeffnetDieFensterUndF9ZeigtDieRangliste() {
     QVERIFY(FinaldateiLesen(gelesen, z.ArbeitsdateiPfad));
     QCOMPARE(gelesen.TeilnehmerAnzahl, 8);
     QCOMPARE(gelesen.WettkampfDaten.Teilnehmer[3].Schuss[10].Ringe, 1020);
+    QVERIFY(!p.unbeantwortet);
+    start.Beenden();
+}
+
+void TestZusammenspiel::f6UndF10OeffnenDieTimerVonJedemAufrufer() {
+    QTemporaryDir dir;
+    test::SkriptPlattform p;
+    Programmstart start(p, dir.path());
+    QVERIFY(start.Starten(AlleFenster()));
+    TForm1& haupt = *start.Hauptfenster();
+    Zustand& z = start.zustand();
+    for (int i = 0; i < 2; ++i) {
+        z.WettkampfDaten.Teilnehmer[i].StartNr = i + 1;
+        TextSchreiben(z.WettkampfDaten.Teilnehmer[i].Name, QStringLiteral("Schütze %1").arg(i + 1));
+    }
+    z.TeilnehmerAnzahl = 2;
+    QStringList geoeffnet;
+    auto schliessen = [&geoeffnet](QDialog* timer) {
+        geoeffnet << timer->windowTitle().section(QLatin1Char(' '), 0, 0);
+        QTest::keyClick(timer, Qt::Key_Escape);
+    };
+
+    ImNaechstenDialog<TFormErgebnisse>([&](TFormErgebnisse* grid) {
+        ImNaechstenDialog<TFormTimer>(schliessen);
+        QTest::keyClick(grid->Gitter(), Qt::Key_F6);
+        ImNaechstenDialog<TFormVbTimer>(schliessen);
+        QApplication::setActiveWindow(grid);
+        QTest::keyClick(grid->Gitter(), Qt::Key_F10);
+        // The sorted output's F6 shows the timer and then closes the sorted output.
+        ImNaechstenDialog<TFormAusgabe>([&](TFormAusgabe* ausgabe) {
+            ImNaechstenDialog<TFormTimer>(schliessen);
+            QTest::keyClick(ausgabe, Qt::Key_F6);
+        });
+        QApplication::setActiveWindow(grid);
+        QTest::keyClick(grid->Gitter(), Qt::Key_F9);
+        grid->EndeClick();
+    });
+    haupt.Aktion(Menuebefehl::Ergebnisse)->trigger();
+
+    ImNaechstenDialog<TFormTeilnehmer>([&](TFormTeilnehmer* liste) {
+        ImNaechstenDialog<TFormVbTimer>(schliessen);
+        QTest::keyClick(liste, Qt::Key_F10);
+        liste->reject();
+    });
+    haupt.Aktion(Menuebefehl::Teilnehmer)->trigger();
+
+    QCOMPARE(geoeffnet, (QStringList{"Timer", "Vorbereitungszeit", "Timer", "Vorbereitungszeit"}));
     QVERIFY(!p.unbeantwortet);
     start.Beenden();
 }
