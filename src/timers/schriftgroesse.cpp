@@ -18,10 +18,9 @@ QSizeF Ausdehnung(const QFont& schrift, const QStringList& texte) {
     for (const QString& text : texte) {
         const QStringList zeilen = text.split(QLatin1Char('\n'));
         qreal breite = 0;
-        for (const QString& zeile : zeilen)
-            breite = std::max(breite, m.horizontalAdvance(zeile));
         // Ink may stand out of the advance (italic, wide glyphs); the bounding box counts too.
-        breite = std::max(breite, m.boundingRect(text).width());
+        for (const QString& zeile : zeilen)
+            breite = std::max({breite, m.horizontalAdvance(zeile), m.boundingRect(zeile).width()});
         groesse =
             groesse.expandedTo(QSizeF(breite, m.lineSpacing() * (zeilen.size() - 1) + m.height()));
     }

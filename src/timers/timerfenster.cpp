@@ -40,10 +40,8 @@ TFormTimer::TFormTimer(Zustand& z, Plattform& p, QWidget* eltern)
     connect(m_hilfe, &QAction::triggered, this, &TFormTimer::HilfeF11Click);
     connect(&m_takt, &Taktgeber::Takt, this, &TFormTimer::Timer1Timer);
 
-    QPalette schwarz = palette();
-    schwarz.setColor(QPalette::Window, Qt::black);
-    setPalette(schwarz);
-    setAutoFillBackground(true);
+    // Black is the label's, which fills everything below the menu; the menu keeps the
+    // desktop's colours.
 
     m_label->setObjectName(QStringLiteral("Label1"));
     m_label->setTextFormat(Qt::PlainText);

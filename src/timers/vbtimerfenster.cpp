@@ -91,11 +91,8 @@ TFormVbTimer::TFormVbTimer(Zustand& z, Plattform& p, QWidget* eltern)
     connect(m_hilfe, &QAction::triggered, this, &TFormVbTimer::Hilfe1Click);
     connect(&m_takt, &Taktgeber::Takt, this, &TFormVbTimer::Timer1Timer);
 
+    // The label fills everything below the menu, on the face colour of buttons.
     const QColor flaeche = palette().color(QPalette::Button);
-    QPalette hintergrund = palette();
-    hintergrund.setColor(QPalette::Window, flaeche);
-    setPalette(hintergrund);
-    setAutoFillBackground(true);
 
     m_label->setObjectName(QStringLiteral("Label1"));
     m_label->setTextFormat(Qt::PlainText);

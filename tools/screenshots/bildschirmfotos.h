@@ -40,3 +40,6 @@ public:
 
 // The windows of the core: main window, header lines, info, help.
 void BildschirmfotosKern(tarvik::Zustand& z, tarvik::Plattform& p, const QString& ordner);
+
+// The shot timer, the preparation timer and its start value dialog.
+void BildschirmfotosTimer(tarvik::Zustand& z, tarvik::Plattform& p, const QString& ordner);

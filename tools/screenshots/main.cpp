@@ -5,10 +5,10 @@
 #include "bildschirmfotos.h"
 
 #include "core/desktop.h"
+#include "core/text1252.h"
 #include "participants/bildschirmfotos.h"
 #include "ranking/bildschirmfotos.h"
 #include "results/bildschirmfotos.h"
-#include "core/text1252.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,6 +23,7 @@ const Fotos kAlleFenster[] = {
     tarvik::BildschirmfotosTeilnehmer,
     tarvik::BildschirmfotosErgebnisse,
     tarvik::BildschirmfotosRangliste,
+    BildschirmfotosTimer,
 };
 
 } // namespace
@@ -43,8 +44,7 @@ int main(int argc, char** argv) {
     tarvik::bildschirmfotos::StillePlattform plattform;
     for (Fotos fotos : kAlleFenster) {
         tarvik::Zustand z = BeispielFinale();
-        QCoreApplication::setApplicationName(
-            tarvik::TextLesen(z.Konfiguration.Programmtitel));
+        QCoreApplication::setApplicationName(tarvik::TextLesen(z.Konfiguration.Programmtitel));
         fotos(z, plattform, ordner);
     }
     return 0;
