@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tarvik {
@@ -45,6 +46,7 @@ TFormVbTimerStartWert::TFormVbTimerStartWert(Zustand& z, Plattform& p, QWidget* 
     m_edit->setInputMask(QStringLiteral("00; "));
     m_edit->setGeometry(156, 20, 41, 21);
     text->setBuddy(m_edit);
+    m_edit->installEventFilter(this);
 
     m_ok->setObjectName(QStringLiteral("OKBtn"));
     m_ok->setGeometry(34, 63, 75, 25);
@@ -59,10 +61,18 @@ void TFormVbTimerStartWert::showEvent(QShowEvent* ereignis) {
     if (!ereignis->spontaneous()) {
         m_edit->setText(QString::asprintf("%d", int(m_z.Konfiguration.VorbereitungMinuten)));
         m_edit->setFocus();
-        m_edit->selectAll();
         AufAufruferZentrieren(*this, nullptr);
     }
     QDialog::showEvent(ereignis);
+}
+
+bool TFormVbTimerStartWert::eventFilter(QObject* objekt, QEvent* ereignis) {
+    // The value is selected whenever the field gets the focus, so that a typed digit replaces
+    // it; a masked field would otherwise overwrite only its first place ("3" over "10" reads
+    // 30). Queued: the field moves its cursor on focus and would undo the selection.
+    if (objekt == m_edit && ereignis->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, m_edit, &QLineEdit::selectAll);
+    return QDialog::eventFilter(objekt, ereignis);
 }
 
 void TFormVbTimerStartWert::OKBtnClick() {

@@ -47,7 +47,10 @@ template <class T, class F> void ImNaechstenDialog(F fn) {
     QTimer::singleShot(0, [fn] {
         QTRY_VERIFY(qobject_cast<T*>(QApplication::activeModalWidget()) != nullptr);
         auto* fenster = qobject_cast<T*>(QApplication::activeModalWidget());
+        QApplication::setActiveWindow(fenster);
         fn(fenster);
+        // A failed check returns early; the dialog must not stay open and hang the test.
+        if (fenster->isVisible()) fenster->reject();
     });
 }
 
@@ -296,8 +299,10 @@ void TestTimerfenster::startwertDialog() {
     ImNaechstenDialog<TFormVbTimerStartWert>([&](TFormVbTimerStartWert* d) {
         QCOMPARE(d->windowTitle(), QStringLiteral("Startwert Vorbereitungszeit"));
         vorher = d->MaskEditVbZeit()->text();
-        d->MaskEditVbZeit()->clear();
-        d->MaskEditVbZeit()->setCursorPosition(0);
+        // The shown value is selected: what the operator types replaces it.
+        QVERIFY(d->MaskEditVbZeit()->hasFocus());
+        QTRY_COMPARE(d->MaskEditVbZeit()->selectedText(), QStringLiteral("20"));
+        if (eingabe.isEmpty()) QTest::keyClick(d->MaskEditVbZeit(), Qt::Key_Delete);
         QTest::keyClicks(d->MaskEditVbZeit(), eingabe);
         QTest::keyClick(d->MaskEditVbZeit(), Qt::Key_Return); // the default button
     });
