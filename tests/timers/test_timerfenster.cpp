@@ -443,7 +443,7 @@ void TestTimerfenster::aufruferEmpfaengtWaehrendTimerOffen() {
     QFETCH(bool, vorbereitung);
     Umgebung u;
     QWidget aufrufer;
-    aufrufer.setGeometry(300, 200, 800, 600);
+    aufrufer.setGeometry(120, 60, 600, 480);
     aufrufer.show();
     TFormTimer timer(u.z, u.p, &aufrufer);
     TFormVbTimer vb(u.z, u.p, &aufrufer);
