@@ -6,7 +6,8 @@
 // speed, the load is scaled with it (blocks of 0..40 ms of countdown time), and the wake-up
 // jitter of the timer is magnified tenfold, which makes the result an upper bound. Beside it,
 // in the same event loop and under the same load, runs what an interval timer of one second
-// would count, for comparison.
+// would count, for comparison: it keeps its beat while no tick is more than one interval late,
+// and loses a second each time a block holds the thread longer than that.
 //
 // Reported (milliseconds of countdown time): ende_ms, how late 0:00 appeared against its due
 // instant; max_ms, the latest of all ticks; intervall_ende_ms, how late the 1201st tick of the
@@ -55,12 +56,19 @@ Uhr Zeitraffer(int zeitraffer) {
 }
 
 // Keeps the main thread busy: one block after the other of 0..maxMs of countdown time, with
-// the event loop getting in only between blocks.
+// the event loop getting in only between blocks; with langMs, once a minute (half a minute
+// after the start, so that the end is not hit) one block that long (a printout, a slow disk).
 class Last {
 public:
-    Last(int maxMs, int zeitraffer) : m_maxNs(qint64(maxMs) * 1'000'000 / zeitraffer) {
+    Last(const Uhr& uhr, int maxMs, int langMs, int zeitraffer)
+        : m_uhr(uhr), m_maxNs(qint64(maxMs) * 1'000'000 / zeitraffer),
+          m_langNs(qint64(langMs) * 1'000'000 / zeitraffer), m_letzterLanger(uhr() - 30s) {
         QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] {
-            const qint64 dauer = m_zufall.bounded(m_maxNs + 1);
+            qint64 dauer = m_zufall.bounded(m_maxNs + 1);
+            if (m_langNs > 0 && m_uhr() - m_letzterLanger >= 60s) {
+                m_letzterLanger = m_uhr();
+                dauer = m_langNs;
+            }
             QElapsedTimer t;
             t.start();
             while (t.nsecsElapsed() < dauer) {
@@ -70,7 +78,10 @@ public:
     }
 
 private:
+    Uhr m_uhr;
     qint64 m_maxNs;
+    qint64 m_langNs;
+    Millisekunden m_letzterLanger;
     QRandomGenerator m_zufall{13};
     QTimer m_timer;
 };
@@ -109,6 +120,7 @@ private:
 void Vorbereitung20Minuten(benchmark::State& state) {
     const int zeitraffer = int(state.range(0));
     const int lastMs = int(state.range(1));
+    const int langMs = int(state.range(2));
     StillePlattform p;
     for (auto _ : state) {
         Zustand z;
@@ -126,7 +138,7 @@ void Vorbereitung20Minuten(benchmark::State& state) {
                     text.section(QLatin1Char(':'), 1).toInt()) +
                    1;
         });
-        Last last(lastMs, zeitraffer);
+        Last last(uhr, lastMs, langMs, zeitraffer);
 
         // What an interval timer would have counted under the same load.
         int intervallTakte = 0;
@@ -165,7 +177,7 @@ void Schusszeit60Sekunden(benchmark::State& state) {
         fenster.show();
         Messung m;
         Beobachter beobachter(z, uhr, m, [](const QString& text) { return 60 - text.toInt(); });
-        Last last(lastMs, 1);
+        Last last(uhr, lastMs, 0, 1);
         fenster.Stop1Click();
         while (fenster.Uhrwerk().Laeuft())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -180,9 +192,11 @@ void Schusszeit60Sekunden(benchmark::State& state) {
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    // Arguments: speed-up, longest block of load in ms of countdown time.
+    // Arguments: speed-up, longest block of load in ms of countdown time, the block once a
+    // minute.
     benchmark::RegisterBenchmark("Vorbereitung20Minuten", Vorbereitung20Minuten)
-        ->Args({10, 40})
+        ->Args({10, 40, 0})
+        ->Args({10, 40, 2500})
         ->Iterations(1)
         ->UseRealTime()
         ->Unit(benchmark::kSecond);

@@ -42,7 +42,6 @@ TFormTimer::TFormTimer(Zustand& z, Plattform& p, QWidget* eltern)
 
     // Black is the label's, which fills everything below the menu; the menu keeps the
     // desktop's colours.
-
     m_label->setObjectName(QStringLiteral("Label1"));
     m_label->setTextFormat(Qt::PlainText);
     m_label->setAlignment(Qt::AlignCenter);
