@@ -11,6 +11,8 @@
 #include "settings/einstellungsdialog.h"
 #include "target/scheibenbild.h"
 #include "target/scheibenfenster.h"
+#include "timers/timerfenster.h"
+#include "timers/vbtimerfenster.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -86,6 +88,39 @@ QList<Fensterbauer> AlleFenster() {
             };
             if (*ergebnisse) (*ergebnisse)->setSortiertAnzeigen(anzeigen);
             if (*scheibe) (*scheibe)->setSortiertAnzeigen(anzeigen);
+        },
+        // The countdowns: F6 from the grid, the target window and the sorted output, F10 from
+        // the grid, the target window and the participant list. Each caller keeps its machine
+        // connection while a timer is shown.
+        [ergebnisse, scheibe, ausgabe](Fensterumfeld& u) {
+            QPointer<TFormTimer> timer = new TFormTimer(u.z, u.p, &u.hauptfenster);
+            if (*ergebnisse)
+                (*ergebnisse)->setTimerSchusszeitOeffnen([timer, ergebnisse] {
+                    if (timer) timer->Zeigen(*ergebnisse);
+                });
+            if (*scheibe)
+                (*scheibe)->setTimerSchusszeitOeffnen([timer, scheibe] {
+                    if (timer) timer->Zeigen(*scheibe);
+                });
+            if (*ausgabe)
+                (*ausgabe)->SetzeTimerSchusszeit([timer, ausgabe] {
+                    if (timer) timer->Zeigen(*ausgabe);
+                });
+        },
+        [teilnehmer, ergebnisse, scheibe](Fensterumfeld& u) {
+            QPointer<TFormVbTimer> vb = new TFormVbTimer(u.z, u.p, &u.hauptfenster);
+            if (*ergebnisse)
+                (*ergebnisse)->setTimerVorbereitungOeffnen([vb, ergebnisse] {
+                    if (vb) vb->Zeigen(*ergebnisse);
+                });
+            if (*scheibe)
+                (*scheibe)->setTimerVorbereitungOeffnen([vb, scheibe] {
+                    if (vb) vb->Zeigen(*scheibe);
+                });
+            if (*teilnehmer)
+                (*teilnehmer)->setVorbereitungsTimerHandler([vb](QWidget* eltern) {
+                    if (vb) vb->Zeigen(eltern);
+                });
         },
         [teilnehmer](Fensterumfeld& u) {
             QPointer<TFormTlnStNrPrint> karten = new TFormTlnStNrPrint(u.z, u.p, &u.hauptfenster);

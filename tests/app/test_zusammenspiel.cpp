@@ -12,6 +12,8 @@
 #include "results/ergebnisfenster.h"
 #include "support/skriptplattform.h"
 #include "target/scheibenfenster.h"
+#include "timers/timerfenster.h"
+#include "timers/vbtimerfenster.h"
 
 #include <QAction>
 #include <QApplication>
@@ -41,6 +43,7 @@ class TestZusammenspiel : public QObject {
 private Q_SLOTS:
     void menueOeffnetDieFensterUndF9ZeigtDieRangliste();
     void f5OeffnetDieScheibe();
+    void f6UndF10OeffnenDieTimerVonJedemAufrufer();
 };
 
 void TestZusammenspiel::menueOeffnetDieFensterUndF9ZeigtDieRangliste() {
@@ -163,6 +166,67 @@ void TestZusammenspiel::f5OeffnetDieScheibe() {
     QCOMPARE(bisSchuss, 1);
     QCOMPARE(zelle.trimmed(), QStringLiteral("10.4"));
     QCOMPARE(z.WettkampfDaten.Teilnehmer[0].Schuss[0].Y, -100);
+    QVERIFY(!p.unbeantwortet);
+    start.Beenden();
+}
+
+void TestZusammenspiel::f6UndF10OeffnenDieTimerVonJedemAufrufer() {
+    QTemporaryDir dir;
+    test::SkriptPlattform p;
+    Programmstart start(p, dir.path());
+    QVERIFY(start.Starten(AlleFenster()));
+    TForm1& haupt = *start.Hauptfenster();
+    Zustand& z = start.zustand();
+    for (int i = 0; i < 2; ++i) {
+        z.WettkampfDaten.Teilnehmer[i].StartNr = i + 1;
+        TextSchreiben(z.WettkampfDaten.Teilnehmer[i].Name, QStringLiteral("Schütze %1").arg(i + 1));
+    }
+    z.TeilnehmerAnzahl = 2;
+    z.Konfiguration.Maschine.MaschinenTyp = 3; // the target window opens no port here
+    QStringList geoeffnet;
+    auto schliessen = [&geoeffnet](QDialog* timer) {
+        geoeffnet << timer->windowTitle().section(QLatin1Char(' '), 0, 0);
+        QTest::keyClick(timer, Qt::Key_Escape);
+    };
+
+    ImNaechstenDialog<TFormErgebnisse>([&](TFormErgebnisse* grid) {
+        ImNaechstenDialog<TFormTimer>(schliessen);
+        QTest::keyClick(grid->Gitter(), Qt::Key_F6);
+        ImNaechstenDialog<TFormVbTimer>(schliessen);
+        QApplication::setActiveWindow(grid);
+        QTest::keyClick(grid->Gitter(), Qt::Key_F10);
+        // The target window hides itself while the shot timer is shown and comes back.
+        ImNaechstenDialog<TFormScheibe>([&](TFormScheibe* scheibe) {
+            scheibe->setWarten([](int) {});
+            ImNaechstenDialog<TFormTimer>(schliessen);
+            QTest::keyClick(scheibe, Qt::Key_F6);
+            ImNaechstenDialog<TFormVbTimer>(schliessen);
+            QApplication::setActiveWindow(scheibe);
+            QTest::keyClick(scheibe, Qt::Key_F10);
+            QTest::keyClick(scheibe, Qt::Key_Escape);
+        });
+        QApplication::setActiveWindow(grid);
+        QTest::keyClick(grid->Gitter(), Qt::Key_F5);
+        // The sorted output's F6 shows the timer and then closes the sorted output.
+        ImNaechstenDialog<TFormAusgabe>([&](TFormAusgabe* ausgabe) {
+            ImNaechstenDialog<TFormTimer>(schliessen);
+            QTest::keyClick(ausgabe, Qt::Key_F6);
+        });
+        QApplication::setActiveWindow(grid);
+        QTest::keyClick(grid->Gitter(), Qt::Key_F9);
+        grid->EndeClick();
+    });
+    haupt.Aktion(Menuebefehl::Ergebnisse)->trigger();
+
+    ImNaechstenDialog<TFormTeilnehmer>([&](TFormTeilnehmer* liste) {
+        ImNaechstenDialog<TFormVbTimer>(schliessen);
+        QTest::keyClick(liste, Qt::Key_F10);
+        liste->reject();
+    });
+    haupt.Aktion(Menuebefehl::Teilnehmer)->trigger();
+
+    QCOMPARE(geoeffnet, (QStringList{"Timer", "Vorbereitungszeit", "Timer", "Vorbereitungszeit",
+                                     "Timer", "Vorbereitungszeit"}));
     QVERIFY(!p.unbeantwortet);
     start.Beenden();
 }

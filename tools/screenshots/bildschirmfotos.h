@@ -49,3 +49,6 @@ void BildschirmfotosEinstellungen(tarvik::Zustand& z, tarvik::Plattform& p, cons
 
 // The target window with rifle and pistol faces, one hit and all hits.
 void BildschirmfotosScheibe(tarvik::Zustand& z, tarvik::Plattform& p, const QString& ordner);
+
+// The shot timer, the preparation timer and its start value dialog.
+void BildschirmfotosTimer(tarvik::Zustand& z, tarvik::Plattform& p, const QString& ordner);

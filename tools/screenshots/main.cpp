@@ -28,6 +28,7 @@ const Fotos kAlleFenster[] = {
     BildschirmfotosDruck,
     BildschirmfotosEinstellungen,
     BildschirmfotosScheibe,
+    BildschirmfotosTimer,
 };
 
 } // namespace
