@@ -185,7 +185,16 @@ void Zuschauerbild::Tabelle(QPainter& p, const QRect& bereich) const {
         spalten[4] = breite([](const Tabellenzeile& z) { return z.Spalte4; }, titel[4]);
         spalten[5] =
             breite([](const Tabellenzeile& z) { return z.Abstand; }, QStringLiteral("+00.0"));
-        const int namen = breite([](const Tabellenzeile& z) { return z.Name; }, titel[2]);
+        // A name with its deciding shoot-off shot beside it needs room for both.
+        const QFontMetrics klein(Schrift(pixel * 6 / 10));
+        int namen = fm.horizontalAdvance(titel[2]);
+        for (const Tabellenzeile& z : zeilen)
+            namen = std::max(
+                namen, fm.horizontalAdvance(z.Name) +
+                           (z.Stechwert.isEmpty()
+                                ? 0
+                                : klein.horizontalAdvance(QStringLiteral("(%1)").arg(z.Stechwert)) +
+                                      luft / 2));
         int fest = 0;
         for (int i : {0, 1, 3, 4, 5})
             fest += spalten[i] + luft;
@@ -205,7 +214,9 @@ void Zuschauerbild::Tabelle(QPainter& p, const QRect& bereich) const {
     for (int i = 0; i < 6; ++i)
         x[i + 1] = x[i] + spalten[i] + luft;
 
-    auto zeile = [&](int y, const QStringList& texte, const QColor& farbe, bool kopf) {
+    // The deciding shoot-off shot stands small at the right end of the name cell.
+    auto zeile = [&](int y, const QStringList& texte, const QColor& farbe, bool kopf,
+                     const QString& stechwert = {}) {
         p.setPen(farbe);
         p.setFont(kopf ? Schrift(pixel * 8 / 10, true) : fett);
         for (int i = 0; i < 6; ++i) {
@@ -214,8 +225,20 @@ void Zuschauerbild::Tabelle(QPainter& p, const QRect& bereich) const {
                                                : i == 0 ? Qt::AlignRight
                                                         : Qt::AlignHCenter) |
                                               Qt::AlignVCenter;
+            int platz = spalten[i];
+            if (i == 2 && !stechwert.isEmpty()) {
+                const QFont klein = Schrift(pixel * 6 / 10);
+                const QString text = QStringLiteral("(%1)").arg(stechwert);
+                const int breite = QFontMetrics(klein).horizontalAdvance(text);
+                p.save();
+                p.setFont(klein);
+                p.setPen(kStechen);
+                p.drawText(zelle, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, text);
+                p.restore();
+                platz = std::max(1, platz - breite - luft / 2);
+            }
             const QString text =
-                i == 2 ? QFontMetrics(p.font()).elidedText(texte[i], Qt::ElideRight, spalten[i])
+                i == 2 ? QFontMetrics(p.font()).elidedText(texte[i], Qt::ElideRight, platz)
                        : texte[i];
             p.drawText(zelle, ausrichtung | Qt::TextSingleLine, text);
         }
@@ -242,7 +265,7 @@ void Zuschauerbild::Tabelle(QPainter& p, const QRect& bereich) const {
             p.fillRect(QRect(bereich.left(), y, bereich.width(), zeilenHoehe),
                        QColor(255, 240, 160));
         zeile(y, {z.Platz, z.StartNr, z.Name, z.Spalte3, z.Spalte4, z.Abstand},
-              stechen ? kStechen : Qt::black, false);
+              stechen ? kStechen : Qt::black, false, z.Stechwert);
         y += zeilenHoehe;
         p.setPen(QPen(kGitter, 1));
         p.drawLine(bereich.left() + rand, y, bereich.right() - rand, y);
