@@ -83,10 +83,9 @@ void TFormZuschauer::Oeffnen() {
     }
     m_ansicht.Aktualisieren();
     Veraltet();
-    if (m_vollbild)
-        showFullScreen();
-    else
-        show();
+    // Not showFullScreen(): it would also try to activate the window and take the focus.
+    if (m_vollbild) setWindowState(windowState() | Qt::WindowFullScreen);
+    show();
 }
 
 void TFormZuschauer::BeiAenderung(Aenderung art, int teilnehmer, int schuss) {

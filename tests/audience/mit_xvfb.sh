@@ -17,4 +17,7 @@ if command -v openbox >/dev/null; then
   sleep 0.3
 fi
 export QT_QPA_PLATFORM=xcb QT_XCB_NO_XRANDR=1
+# libxkbcommon-x11 hands strndup a buffer that is not NUL-terminated (it passes the length);
+# the strict string check of a sanitized build would stop the test inside the X client library.
+[ -n "${ASAN_OPTIONS:-}" ] && export ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0"
 "$@"
