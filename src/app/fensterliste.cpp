@@ -1,5 +1,6 @@
 #include "fensterliste.h"
 
+#include "live/livesteuerung.h"
 #include "participants/teilnehmerfenster.h"
 #include "ranking/ausgabefenster.h"
 #include "results/ergebnisfenster.h"
@@ -8,7 +9,7 @@
 
 namespace tarvik {
 
-QList<Fensterbauer> AlleFenster() {
+QList<Fensterbauer> AlleFenster(std::optional<quint16> live) {
     // Each window is a child of the main window. A window that a later one opens is kept here
     // until that one exists, so that no subsystem needs to know a later one.
     auto ergebnisse = std::make_shared<QPointer<TFormErgebnisse>>();
@@ -27,6 +28,11 @@ QList<Fensterbauer> AlleFenster() {
                 (*ergebnisse)->setSortiertAnzeigen([ausgabe](int sortierung, int bisSchuss) {
                     if (ausgabe) ausgabe->Anzeigen(sortierung, bisSchuss);
                 });
+        },
+        [live](Fensterumfeld& u) {
+            auto* steuerung = new LiveSteuerung(u.z, u.p, u.hauptfenster);
+            // A club that always runs the live page starts with it, without a box each time.
+            if (live) steuerung->Einschalten(*live, false);
         },
     };
 }
