@@ -37,4 +37,4 @@ QList<Fensterbauer> AlleFenster(std::optional<quint16> live) {
     };
 }
 
-}  // namespace tarvik
+} // namespace tarvik

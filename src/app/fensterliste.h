@@ -11,4 +11,4 @@ namespace tarvik {
 // live: start with the live results on (port 0: the configured port).
 QList<Fensterbauer> AlleFenster(std::optional<quint16> live = std::nullopt);
 
-}  // namespace tarvik
+} // namespace tarvik

@@ -16,8 +16,8 @@ namespace tarvik::cli {
 
 namespace {
 
-const char kAufruf[] =
-    "Aufruf: tarvikfinal rangliste DATEI --ordnung 0|1|2 --nach-schuss N [--format text|csv|json|html]";
+const char kAufruf[] = "Aufruf: tarvikfinal rangliste DATEI --ordnung 0|1|2 --nach-schuss N "
+                       "[--format text|csv|json|html]";
 
 QString CsvFeld(const QString& text) {
     if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&

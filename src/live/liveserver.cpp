@@ -40,13 +40,20 @@ namespace {
 
 const char* Statustext(int status) {
     switch (status) {
-    case 200: return "OK";
-    case 400: return "Bad Request";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    case 413: return "Content Too Large";
-    case 431: return "Request Header Fields Too Large";
-    case 503: return "Service Unavailable";
+    case 200:
+        return "OK";
+    case 400:
+        return "Bad Request";
+    case 404:
+        return "Not Found";
+    case 405:
+        return "Method Not Allowed";
+    case 413:
+        return "Content Too Large";
+    case 431:
+        return "Request Header Fields Too Large";
+    case 503:
+        return "Service Unavailable";
     }
     return "Error";
 }
@@ -71,7 +78,8 @@ const QByteArray kSeitenregeln =
 
 QByteArray Ereignis(const char* name, const QByteArray& daten) {
     QByteArray e = QByteArray("event: ") + name + '\n';
-    for (const QByteArray& zeile : daten.trimmed().split('\n')) e += "data: " + zeile + '\n';
+    for (const QByteArray& zeile : daten.trimmed().split('\n'))
+        e += "data: " + zeile + '\n';
     return e + '\n';
 }
 
@@ -140,7 +148,8 @@ void LiveServer::Annehmen() {
         v->zuletzt.start();
         m_verbindungen.insert(s, v);
         // Queued: the abort removes the connection and with it this timer.
-        connect(&v->leerlauf, &QTimer::timeout, s, [s] { s->abort(); }, Qt::QueuedConnection);
+        connect(
+            &v->leerlauf, &QTimer::timeout, s, [s] { s->abort(); }, Qt::QueuedConnection);
         connect(s, &QTcpSocket::readyRead, this, [this, v] { Lesen(v); });
         connect(s, &QTcpSocket::bytesWritten, this, [v] {
             v->zuletzt.restart();
@@ -280,11 +289,10 @@ bool LiveServer::Bearbeiten(Verbindung* v, const Anfrage& a) {
         static const QRegularExpression scheibe(QStringLiteral("^/scheibe/([0-9]{1,6})\\.png$"));
         const QRegularExpressionMatch m = scheibe.match(QString::fromLatin1(pfad));
         const QByteArray bild = m.hasMatch() ? Scheibenbild(m.captured(1).toInt()) : QByteArray();
-        if (bild.isEmpty()) {
-            Fehlerantwort(v, 404, "Nicht gefunden");
-            return false;
-        }
-        Antworten(v, 200, "image/png", bild, kopf, a.schliessen);
+        if (bild.isEmpty())
+            Antworten(v, 404, "text/plain; charset=utf-8", "Nicht gefunden\n", kopf, a.schliessen);
+        else
+            Antworten(v, 200, "image/png", bild, kopf, a.schliessen);
     }
     return !a.schliessen;
 }

@@ -30,8 +30,8 @@ namespace tarvik {
 
 struct LiveGrenzen {
     int MaxKlienten = 200;
-    qsizetype MaxKopf = 8 * 1024;    // request line and headers
-    qsizetype MaxKoerper = 8 * 1024; // a request body (read and dropped)
+    qsizetype MaxKopf = 8 * 1024;      // request line and headers
+    qsizetype MaxKoerper = 8 * 1024;   // a request body (read and dropped)
     qint64 MaxRueckstau = 1024 * 1024; // unsent bytes of one client before it is dropped
     // A connection that neither sends a request nor takes its answer for this long is closed.
     std::chrono::milliseconds Leerlauf{10000};

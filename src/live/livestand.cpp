@@ -20,9 +20,12 @@ namespace {
 
 const char* Zeitname(Zeitart art) {
     switch (art) {
-    case Zeitart::Schusszeit: return "Schusszeit";
-    case Zeitart::Vorbereitung: return "Vorbereitung";
-    case Zeitart::Keine: break;
+    case Zeitart::Schusszeit:
+        return "Schusszeit";
+    case Zeitart::Vorbereitung:
+        return "Vorbereitung";
+    case Zeitart::Keine:
+        break;
     }
     return "";
 }
@@ -61,7 +64,8 @@ QByteArray StandJson(const Zustand& z, int sortierung, int bisSchuss) {
     j.Text("Titel", Reihenfolgetext(sortierung, bisSchuss)).Wahr("Grafik", z.AnsichtGrafik);
 
     j.ListeAnfang("Spaltentitel");
-    for (const QString& titel : Spaltentitel(sortierung)) j.Text(nullptr, titel);
+    for (const QString& titel : Spaltentitel(sortierung))
+        j.Text(nullptr, titel);
     j.ListeEnde();
 
     j.ListeAnfang("Zeilen");

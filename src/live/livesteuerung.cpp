@@ -105,10 +105,10 @@ bool LiveSteuerung::Einschalten(quint16 port, bool melden) {
     bool ok = !adresse.isNull() && m_server.Starten(adresse, port);
     m_aktion->setChecked(ok);
     if (!ok) {
-        const QString grund = adresse.isNull()
-                                  ? QStringLiteral("Die Adresse \"%1\" ist keine IP-Adresse.")
-                                        .arg(e.Adresse)
-                                  : m_server.Fehlertext();
+        const QString grund =
+            adresse.isNull()
+                ? QStringLiteral("Die Adresse \"%1\" ist keine IP-Adresse.").arg(e.Adresse)
+                : m_server.Fehlertext();
         m_p.Meldung(&m_hauptfenster,
                     QStringLiteral("Die Live-Ergebnisse können auf Port %1 nicht gestartet "
                                    "werden.\n%2")
