@@ -30,7 +30,8 @@ Zustand GrossesFinale() {
         TextSchreiben(t.Name, QStringLiteral("Finalistin Nummer %1").arg(p + 1));
         t.VorkampfErgebnis = 390;
         t.VorkampfSchnitt = 975;
-        for (int k = 0; k < 11; ++k) t.Schuss[k].Ringe = 1000 + (p * 7 + k * 13) % 90;
+        for (int k = 0; k < 11; ++k)
+            t.Schuss[k].Ringe = 1000 + (p * 7 + k * 13) % 90;
     }
     TextSchreiben(z.WettkampfDaten.Kopfzeile1, QStringLiteral("Schützenverein Tell 1888 e.V."));
     return z;
@@ -67,7 +68,8 @@ public:
 };
 
 void Warten(const std::function<bool()>& fertig) {
-    while (!fertig()) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    while (!fertig())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
 }
 
 void BM_SchussAnZweihundertZuschauer(benchmark::State& state) {
@@ -114,7 +116,8 @@ BENCHMARK(BM_SchussAnZweihundertZuschauer)
 // The standings alone, built once per change whatever the number of spectators.
 void BM_StandJson(benchmark::State& state) {
     Zustand z = GrossesFinale();
-    for (auto _ : state) benchmark::DoNotOptimize(LiveStandJson(z));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LiveStandJson(z));
 }
 BENCHMARK(BM_StandJson)->Unit(benchmark::kMicrosecond);
 

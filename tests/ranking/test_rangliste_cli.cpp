@@ -151,8 +151,8 @@ void TestRanglisteCli::csv() {
 
 void TestRanglisteCli::html() {
     // The live page as a still copy, with the standings built in.
-    const Lauf l = Starten({"rangliste", m_datei, "--ordnung", "0", "--nach-schuss", "11",
-                            "--format", "html"});
+    const Lauf l = Starten(
+        {"rangliste", m_datei, "--ordnung", "0", "--nach-schuss", "11", "--format", "html"});
     QCOMPARE(l.rc, 0);
     QVERIFY(l.aus.startsWith("<!DOCTYPE html>"));
     QVERIFY(l.aus.contains("var live = false;"));

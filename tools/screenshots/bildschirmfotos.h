@@ -40,3 +40,6 @@ public:
 
 // The windows of the core: main window, header lines, info, help.
 void BildschirmfotosKern(tarvik::Zustand& z, tarvik::Plattform& p, const QString& ordner);
+
+// The live results page: HTML files and, with chromium installed, its pictures.
+void BildschirmfotosLive(tarvik::Zustand& z, tarvik::Plattform& p, const QString& ordner);

@@ -23,6 +23,7 @@ const Fotos kAlleFenster[] = {
     tarvik::BildschirmfotosTeilnehmer,
     tarvik::BildschirmfotosErgebnisse,
     tarvik::BildschirmfotosRangliste,
+    BildschirmfotosLive,
 };
 
 } // namespace
