@@ -6,6 +6,7 @@ pakete=(
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-multimedia-dev
   qt6-translations-l10n libgl-dev fonts-liberation2
   gstreamer1.0-plugins-base
+  xvfb openbox
   chromium
 )
 fehlend=()

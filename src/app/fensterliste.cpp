@@ -1,13 +1,49 @@
 #include "fensterliste.h"
 
+#include "audience/zuschauerfenster.h"
 #include "live/livesteuerung.h"
 #include "participants/teilnehmerfenster.h"
 #include "ranking/ausgabefenster.h"
 #include "results/ergebnisfenster.h"
 
+#include <QAction>
+#include <QCoreApplication>
+#include <QMenuBar>
 #include <QPointer>
+#include <QTimer>
 
 namespace tarvik {
+
+namespace {
+
+// "Zuschaueranzeige" in the main window's menu bar, before "Hilfe": opens and closes the
+// audience display. Started with --zuschauer, the display opens at once.
+void ZuschaueranzeigeEinrichten(Fensterumfeld& u) {
+    QPointer<TFormZuschauer> anzeige = new TFormZuschauer(u.z, &u.hauptfenster);
+    auto* aktion = new QAction(QStringLiteral("&Zuschaueranzeige Strg+F12"), &u.hauptfenster);
+    aktion->setObjectName(QStringLiteral("Zuschaueranzeige"));
+    aktion->setStatusTip(QStringLiteral("Stand des Finales auf dem zweiten Bildschirm"));
+    aktion->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F12));
+    aktion->setCheckable(true);
+    QMenuBar* leiste = u.hauptfenster.menuBar();
+    QAction* vor = nullptr;
+    for (QAction* a : leiste->actions())
+        if (a->menu() && a->text() == QStringLiteral("Hilfe")) vor = a;
+    leiste->insertAction(vor, aktion);
+    QObject::connect(aktion, &QAction::toggled, anzeige, [anzeige](bool an) {
+        if (!anzeige) return;
+        if (an && !anzeige->isVisible())
+            anzeige->Oeffnen();
+        else if (!an && anzeige->isVisible())
+            anzeige->close();
+    });
+    QObject::connect(anzeige, &TFormZuschauer::Geschlossen, aktion,
+                     [aktion] { aktion->setChecked(false); });
+    if (QCoreApplication::arguments().contains(QStringLiteral("--zuschauer")))
+        QTimer::singleShot(0, aktion, [aktion] { aktion->setChecked(true); });
+}
+
+} // namespace
 
 QList<Fensterbauer> AlleFenster(std::optional<quint16> live) {
     // Each window is a child of the main window. A window that a later one opens is kept here
@@ -29,6 +65,7 @@ QList<Fensterbauer> AlleFenster(std::optional<quint16> live) {
                     if (ausgabe) ausgabe->Anzeigen(sortierung, bisSchuss);
                 });
         },
+        ZuschaueranzeigeEinrichten,
         [live](Fensterumfeld& u) {
             auto* steuerung = new LiveSteuerung(u.z, u.p, u.hauptfenster);
             // A club that always runs the live page starts with it, without a box each time.

@@ -4,6 +4,7 @@
 #include "beispielfinale.h"
 #include "bildschirmfotos.h"
 
+#include "audience/zuschauerbild.h"
 #include "core/desktop.h"
 #include "participants/bildschirmfotos.h"
 #include "ranking/bildschirmfotos.h"
@@ -28,6 +29,11 @@ const Fotos kAlleFenster[] = {
 
 } // namespace
 
+namespace tarvik {
+void BildschirmfotosZuschauer(Zustand& z, Plattform& p, const QString& ordner,
+                              const Scheibenquelle& scheibe);
+} // namespace tarvik
+
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication anwendung(argc, argv);
@@ -47,6 +53,10 @@ int main(int argc, char** argv) {
         QCoreApplication::setApplicationName(
             tarvik::TextLesen(z.Konfiguration.Programmtitel));
         fotos(z, plattform, ordner);
+    }
+    {
+        tarvik::Zustand z = BeispielFinale();
+        tarvik::BildschirmfotosZuschauer(z, plattform, ordner, {});
     }
     return 0;
 }

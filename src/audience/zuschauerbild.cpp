@@ -1,0 +1,364 @@
+#include "zuschauerbild.h"
+
+#include "ranking/ranggrafik.h"
+#include "ranking/rangtexte.h"
+
+#include "core/finaldaten.h"
+#include "core/text1252.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace tarvik {
+
+namespace {
+
+// The sorted output's colours: black on the tooltip yellow; the countdown yellow on black.
+constexpr QColor kHintergrund{255, 255, 220};
+constexpr QColor kKopf{0, 0, 96};
+constexpr QColor kGitter{200, 200, 170};
+constexpr QColor kStechen{200, 0, 0};
+constexpr QColor kZeitGrund{0, 0, 0};
+constexpr QColor kZeitSchrift{255, 255, 0};
+
+// The graphic is laid out for the sorted output's window; on a larger screen the same
+// drawing is scaled, so its fonts grow with the height.
+constexpr int kGrafikHoehe = 600;
+
+QFont Schrift(int pixel, bool fett = false) {
+    return SansSerif(std::max(pixel, 6), fett);
+}
+
+// The largest pixel size at which text fits into the box (width and height).
+int PassendeGroesse(const QString& text, const QSize& box, bool fett, int hoechstens) {
+    int groesse = std::max(6, std::min(hoechstens, box.height()));
+    while (groesse > 6) {
+        const QFontMetrics fm(Schrift(groesse, fett));
+        if (fm.horizontalAdvance(text) <= box.width() && fm.height() <= box.height()) break;
+        groesse = std::max(6, groesse * 9 / 10);
+    }
+    return groesse;
+}
+
+QString Ordnungstext(int sortierung) {
+    switch (sortierung) {
+    case srtFinalergebnis:
+        return QStringLiteral("nach Finalergebnis");
+    case srtDifferenz:
+        return QStringLiteral("nach Differenz zu Schnitt Vorergebnis");
+    default:
+        return QStringLiteral("nach Summe Vorergebnis+Finalergebnis");
+    }
+}
+
+} // namespace
+
+QString Zuschauerbild::Schussname(int schuss) {
+    if (schuss < 0) return {};
+    return schuss < 10 ? QStringLiteral("E %1").arg(schuss + 1)
+                       : QStringLiteral("S %1").arg(schuss - 9);
+}
+
+void Zuschauerbild::Aktualisieren() {
+    m_sortierung = std::clamp(m_z.AnsichtSortierung, 0, 2);
+    m_grafik = m_z.AnsichtGrafik;
+    m_bisSchuss = std::clamp(SchussStand(m_z), 0, int(SchussAnzahl));
+    m_rangliste = Berechne(m_z, m_sortierung, m_bisSchuss);
+}
+
+void Zuschauerbild::SetzeZeit(Zeitart art, const QString& text, bool laeuft) {
+    m_zeitart = art;
+    m_zeit = text;
+    m_zeitLaeuft = laeuft;
+}
+
+bool Zuschauerbild::StechschussFaellig() const {
+    return m_bisSchuss == 10 && m_rangliste.AnzahlStechPlaetze > 0;
+}
+
+QRect Zuschauerbild::Seitenbereich(QSize flaeche) const {
+    if (!ZeitSichtbar() && !SchussSichtbar()) return {};
+    const int breite = std::min(flaeche.width() * 38 / 100, flaeche.height() * 4 / 5);
+    return QRect(flaeche.width() - breite, 0, breite, flaeche.height());
+}
+
+QRect Zuschauerbild::Standbereich(QSize flaeche) const {
+    const QRect seite = Seitenbereich(flaeche);
+    return QRect(0, 0, flaeche.width() - seite.width(), flaeche.height());
+}
+
+void Zuschauerbild::Zeichnen(QPainter& p, QSize flaeche) const {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    p.fillRect(QRect(QPoint(0, 0), flaeche), kHintergrund);
+
+    QRect stand = Standbereich(flaeche);
+    const int kopfHoehe = std::max(24, flaeche.height() / 9);
+    Kopf(p, QRect(stand.left(), 0, stand.width(), kopfHoehe));
+    stand.setTop(kopfHoehe);
+    if (StechschussFaellig()) {
+        const int hoehe = std::max(40, flaeche.height() / 5);
+        Stechschuss(p, QRect(stand.left(), stand.bottom() - hoehe + 1, stand.width(), hoehe));
+        stand.setBottom(stand.bottom() - hoehe);
+    }
+    if (m_grafik)
+        GrafikZeichnen(p, stand);
+    else
+        Tabelle(p, stand);
+
+    const QRect seite = Seitenbereich(flaeche);
+    if (!seite.isEmpty()) {
+        QRect zeit;
+        QRect scheibe;
+        if (ZeitSichtbar() && SchussSichtbar()) {
+            zeit = QRect(seite.left(), 0, seite.width(), seite.height() * 30 / 100);
+            scheibe = QRect(seite.left(), zeit.bottom() + 1, seite.width(),
+                            seite.height() - zeit.height());
+        } else if (ZeitSichtbar()) {
+            zeit = seite;
+        } else {
+            scheibe = seite;
+        }
+        if (!zeit.isEmpty()) Zeit(p, zeit);
+        if (!scheibe.isEmpty()) Scheibe(p, scheibe);
+    }
+    p.restore();
+}
+
+void Zuschauerbild::Kopf(QPainter& p, const QRect& bereich) const {
+    const auto& d = m_z.WettkampfDaten;
+    QString titel = TextLesen(d.Kopfzeile2);
+    if (titel.trimmed().isEmpty()) titel = TextLesen(d.Kopfzeile1);
+    const QString zweite = TextLesen(d.Kopfzeile3);
+    const QString stand = m_bisSchuss == 0
+                              ? QStringLiteral("Startreihenfolge")
+                              : QStringLiteral("nach %1, %2")
+                                    .arg(Schussname(m_bisSchuss - 1), Ordnungstext(m_sortierung));
+
+    p.fillRect(bereich, kKopf);
+    const int rand = std::max(4, bereich.height() / 10);
+    const QRect innen = bereich.adjusted(rand * 2, rand, -rand * 2, -rand);
+    const int zeile = innen.height() / 2;
+    p.setPen(Qt::white);
+    const QString oben =
+        zweite.trimmed().isEmpty() ? titel : titel + QStringLiteral("  ·  ") + zweite;
+    const int obenGroesse = PassendeGroesse(oben, QSize(innen.width(), zeile), true, zeile);
+    p.setFont(Schrift(obenGroesse, true));
+    p.drawText(QRect(innen.left(), innen.top(), innen.width(), zeile),
+               Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, oben);
+    p.setPen(QColor(220, 220, 255));
+    p.setFont(Schrift(PassendeGroesse(stand, QSize(innen.width(), zeile), false,
+                                      std::min(zeile * 8 / 10, obenGroesse))));
+    p.drawText(QRect(innen.left(), innen.top() + zeile, innen.width(), zeile),
+               Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, stand);
+}
+
+void Zuschauerbild::Tabelle(QPainter& p, const QRect& bereich) const {
+    const QList<Tabellenzeile> zeilen = Tabellenzeilen(m_z, m_rangliste, m_sortierung);
+    const QStringList titel = Spaltentitel(m_sortierung);
+    // Room for at least eight rows, so that a small field does not get giant letters.
+    const int anzahl = std::max<int>(zeilen.size(), 8) + 1;
+    const int zeilenHoehe = std::max(12, bereich.height() / anzahl);
+    const int rand = std::max(6, bereich.width() / 60);
+
+    // Column widths measured in the row font; the name column takes what is left. Where the
+    // widest name would not fit beside the numbers (the side panel is open), the font shrinks
+    // instead of the names being cut.
+    int pixel = std::max(8, zeilenHoehe * 62 / 100);
+    int spalten[6]{};
+    int luft = 0;
+    for (int versuch = 0; versuch < 4; ++versuch) {
+        const QFontMetrics fm(Schrift(pixel, true));
+        auto breite = [&](auto wert, const QString& mindestens) {
+            int b = fm.horizontalAdvance(mindestens);
+            for (const Tabellenzeile& z : zeilen)
+                b = std::max(b, fm.horizontalAdvance(wert(z)));
+            return b;
+        };
+        luft = fm.horizontalAdvance(QStringLiteral("  "));
+        spalten[0] = breite([](const Tabellenzeile& z) { return z.Platz; }, QStringLiteral("20"));
+        spalten[1] = breite([](const Tabellenzeile& z) { return z.StartNr; }, titel[1]);
+        spalten[3] = breite([](const Tabellenzeile& z) { return z.Spalte3; }, titel[3]);
+        spalten[4] = breite([](const Tabellenzeile& z) { return z.Spalte4; }, titel[4]);
+        spalten[5] =
+            breite([](const Tabellenzeile& z) { return z.Abstand; }, QStringLiteral("+00.0"));
+        const int namen = breite([](const Tabellenzeile& z) { return z.Name; }, titel[2]);
+        int fest = 0;
+        for (int i : {0, 1, 3, 4, 5})
+            fest += spalten[i] + luft;
+        const int frei = bereich.width() - 2 * rand - fest - luft;
+        if (namen <= frei || pixel <= 8) {
+            spalten[2] = std::max(frei, 1);
+            break;
+        }
+        pixel = std::max(
+            8, int(pixel * double(bereich.width() - 2 * rand) / (fest + luft + namen) * 0.98));
+        spalten[2] = std::max(frei, 1);
+    }
+    const QFont fett = Schrift(pixel, true);
+
+    int x[7];
+    x[0] = bereich.left() + rand;
+    for (int i = 0; i < 6; ++i)
+        x[i + 1] = x[i] + spalten[i] + luft;
+
+    auto zeile = [&](int y, const QStringList& texte, const QColor& farbe, bool kopf) {
+        p.setPen(farbe);
+        p.setFont(kopf ? Schrift(pixel * 8 / 10, true) : fett);
+        for (int i = 0; i < 6; ++i) {
+            const QRect zelle(x[i], y, spalten[i], zeilenHoehe);
+            const Qt::Alignment ausrichtung = (i == 2   ? Qt::AlignLeft
+                                               : i == 0 ? Qt::AlignRight
+                                                        : Qt::AlignHCenter) |
+                                              Qt::AlignVCenter;
+            const QString text =
+                i == 2 ? QFontMetrics(p.font()).elidedText(texte[i], Qt::ElideRight, spalten[i])
+                       : texte[i];
+            p.drawText(zelle, ausrichtung | Qt::TextSingleLine, text);
+        }
+    };
+
+    int y = bereich.top();
+    if (zeilen.isEmpty()) {
+        p.setPen(QColor(60, 60, 60));
+        p.setFont(Schrift(pixel));
+        p.drawText(bereich, Qt::AlignCenter | Qt::TextSingleLine,
+                   QStringLiteral("Noch keine Finalisten"));
+        return;
+    }
+    zeile(y, titel, QColor(60, 60, 60), true);
+    y += zeilenHoehe;
+    p.setPen(QPen(kGitter, std::max(1, zeilenHoehe / 30)));
+    p.drawLine(bereich.left() + rand, y, bereich.right() - rand, y);
+    for (int i = 0; i < zeilen.size(); ++i) {
+        const Tabellenzeile& z = zeilen[i];
+        const int slot = m_rangliste.Rangfolge[i];
+        const bool stechen = StechschussFaellig() && m_rangliste.StechPlatz[i] > 0;
+        const bool aktuell = m_schuss.Teilnehmer >= 0 && slot == m_schuss.Teilnehmer;
+        if (aktuell)
+            p.fillRect(QRect(bereich.left(), y, bereich.width(), zeilenHoehe),
+                       QColor(255, 240, 160));
+        zeile(y, {z.Platz, z.StartNr, z.Name, z.Spalte3, z.Spalte4, z.Abstand},
+              stechen ? kStechen : Qt::black, false);
+        y += zeilenHoehe;
+        p.setPen(QPen(kGitter, 1));
+        p.drawLine(bereich.left() + rand, y, bereich.right() - rand, y);
+    }
+}
+
+void Zuschauerbild::GrafikZeichnen(QPainter& p, const QRect& bereich) const {
+    if (bereich.height() <= 0 || bereich.width() <= 0) return;
+    Ranggrafik zeichner(m_z, m_rangliste);
+    const int namen = Ranggrafik::NamensBreiteMessen(m_z);
+    zeichner.SetzeSortierung(m_sortierung);
+    zeichner.SetzeNamensBreite(namen);
+    zeichner.SetzeHintergrund(kHintergrund);
+
+    // The drawing is scaled as a whole, so its fonts grow with the screen: as large as its
+    // width allows, but with rows no closer than in the sorted output's window.
+    const int n = std::max(1, std::min(m_rangliste.Teilnehmer, int(MaxTeilnehmer)));
+    const int breite = 150 + (m_bisSchuss + 1) * zeichner.Spaltenabstand(m_bisSchuss) + namen + 150;
+    constexpr int kMindestAbstand = 24;
+    const double faktor =
+        std::max(0.3, std::min(double(bereich.width()) / breite,
+                               double(bereich.height()) / (22 + n * kMindestAbstand + 30)));
+    const int hoehe = int(bereich.height() / faktor);
+    // The rows spread over the height: the row spacing comes from the surface height, so the
+    // surface handed over is as high as n rows of that spacing need; below the visible part
+    // only the column lines continue.
+    const int abstand = std::max(kMindestAbstand, (hoehe - 22 - 30) / n);
+    const QSize logisch(std::max(1, int(bereich.width() / faktor)),
+                        std::max(hoehe, (abstand - 1) * 22));
+    p.save();
+    p.setClipRect(bereich);
+    p.translate(bereich.topLeft());
+    p.scale(faktor, faktor);
+    p.fillRect(QRect(QPoint(0, 0), logisch), kHintergrund);
+    zeichner.ZeichneGrafik(p, logisch, -1, m_bisSchuss);
+    p.restore();
+}
+
+void Zuschauerbild::Stechschuss(QPainter& p, const QRect& bereich) const {
+    p.fillRect(bereich, kStechen);
+    const int rand = std::max(4, bereich.height() / 12);
+    const QRect innen = bereich.adjusted(rand * 2, rand, -rand * 2, -rand);
+    const int oben = innen.height() * 45 / 100;
+    const QString titel =
+        QStringLiteral("Bereitmachen zum Stechschuss!  ") + StechschussText(m_rangliste).trimmed();
+    p.setPen(Qt::white);
+    p.setFont(Schrift(PassendeGroesse(titel, QSize(innen.width(), oben), true, oben), true));
+    p.drawText(QRect(innen.left(), innen.top(), innen.width(), oben),
+               Qt::AlignCenter | Qt::TextSingleLine, titel);
+    QStringList namen;
+    for (const StechschussEintrag& e : StechschussEintraege(m_z, m_rangliste))
+        namen << QStringLiteral("%1 (%2)").arg(e.Name).arg(e.StartNr);
+    const QString liste = namen.join(QStringLiteral(" · "));
+    const int unten = innen.height() - oben;
+    p.setFont(Schrift(PassendeGroesse(liste, QSize(innen.width(), unten), false, unten * 8 / 10)));
+    p.drawText(QRect(innen.left(), innen.top() + oben, innen.width(), unten),
+               Qt::AlignCenter | Qt::TextSingleLine, liste);
+}
+
+void Zuschauerbild::Zeit(QPainter& p, const QRect& bereich) const {
+    p.fillRect(bereich, kZeitGrund);
+    const int rand = std::max(4, bereich.width() / 20);
+    const QRect innen = bereich.adjusted(rand, rand, -rand, -rand);
+    const int titelHoehe = innen.height() / 5;
+    const QString titel = m_zeitart == Zeitart::Vorbereitung ? QStringLiteral("Vorbereitungszeit")
+                                                             : QStringLiteral("Schusszeit");
+    p.setPen(QColor(200, 200, 200));
+    p.setFont(Schrift(PassendeGroesse(titel, QSize(innen.width(), titelHoehe), false, titelHoehe)));
+    p.drawText(QRect(innen.left(), innen.top(), innen.width(), titelHoehe),
+               Qt::AlignCenter | Qt::TextSingleLine, titel);
+    const QRect ziffern(innen.left(), innen.top() + titelHoehe, innen.width(),
+                        innen.height() - titelHoehe);
+    // The digits keep one size for the whole countdown: measured on the widest text of its
+    // kind, not on the value now shown.
+    const QString muster = m_zeit.size() <= 3 ? QStringLiteral("000") : m_zeit;
+    p.setPen(kZeitSchrift);
+    p.setFont(Schrift(PassendeGroesse(muster, ziffern.size(), true, ziffern.height()), true));
+    p.drawText(ziffern, Qt::AlignCenter | Qt::TextSingleLine, m_zeit);
+}
+
+void Zuschauerbild::Scheibe(QPainter& p, const QRect& bereich) const {
+    p.fillRect(bereich, QColor(40, 40, 40));
+    const int rand = std::max(4, bereich.width() / 25);
+    const QRect innen = bereich.adjusted(rand, rand, -rand, -rand);
+    const int textHoehe = innen.height() / 6;
+    const int seite = std::max(0, std::min(innen.width(), innen.height() - 2 * textHoehe));
+
+    const int t = m_schuss.Teilnehmer;
+    const int s = m_schuss.Schuss;
+    QString name;
+    QString wert;
+    if (t >= 0 && t < MaxTeilnehmer) {
+        const TTeilnehmerSatz& satz = m_z.WettkampfDaten.Teilnehmer[t];
+        name = QStringLiteral("%1 (%2)").arg(TextLesen(satz.Name)).arg(satz.StartNr);
+        if (s >= 0 && s < SchussAnzahl && satz.Schuss[s].Ringe > 0)
+            wert = QStringLiteral("%1: %2").arg(
+                Schussname(s), QString::asprintf("%.1f", satz.Schuss[s].Ringe / 100.0));
+        else
+            wert = Schussname(s);
+    }
+    p.setPen(Qt::white);
+    p.setFont(
+        Schrift(PassendeGroesse(name, QSize(innen.width(), textHoehe), true, textHoehe), true));
+    p.drawText(QRect(innen.left(), innen.top(), innen.width(), textHoehe),
+               Qt::AlignCenter | Qt::TextSingleLine, name);
+    const QRect bild(innen.left() + (innen.width() - seite) / 2, innen.top() + textHoehe, seite,
+                     seite);
+    if (!m_schuss.Scheibe.isNull() && seite > 0) {
+        p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        p.drawImage(bild, m_schuss.Scheibe);
+    }
+    p.setPen(kZeitSchrift);
+    const QRect unten(innen.left(), bild.bottom() + 1, innen.width(),
+                      innen.bottom() - bild.bottom());
+    p.setFont(Schrift(PassendeGroesse(wert, unten.size(), true, unten.height()), true));
+    p.drawText(unten, Qt::AlignCenter | Qt::TextSingleLine, wert);
+}
+
+} // namespace tarvik

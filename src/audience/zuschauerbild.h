@@ -1,0 +1,85 @@
+#pragma once
+// The audience display without any widget.
+//
+//   zuschauerbild.h      what the audience sees, drawn on any QPainter at any size: the
+//                        standings after the last stored shot (table or graphic, in the view
+//                        the operator last chose), the shoot-off notice, the running countdown
+//                        and, for a few seconds after a machine shot, that finalist's target
+//   zuschauerfenster.h   TFormZuschauer, the frameless window on the second screen
+//
+// Everything is computed from the state; the window only tells the picture what changed.
+
+#include "ranking/rangfolge.h"
+
+#include "core/aenderungen.h"
+#include "core/zustand.h"
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <functional>
+
+class QPainter;
+
+namespace tarvik {
+
+// The picture of one finalist's target with the cursor on one shot (0-based slots).
+using Scheibenquelle = std::function<QImage(const Zustand& z, int teilnehmer, int schuss)>;
+
+// A machine shot shown beside the standings.
+struct Zuschauerschuss {
+    int Teilnehmer = -1;
+    int Schuss = -1;
+    QImage Scheibe;
+};
+
+class Zuschauerbild {
+public:
+    explicit Zuschauerbild(const Zustand& z) : m_z(z) {}
+
+    // Ranks again after the last stored shot in the view of the sorted output.
+    void Aktualisieren();
+    void SetzeZeit(Zeitart art, const QString& text, bool laeuft);
+    // A shot to show beside the standings; Teilnehmer -1 takes it away.
+    void SetzeSchuss(const Zuschauerschuss& schuss) { m_schuss = schuss; }
+
+    // The whole display on a surface of the given size.
+    void Zeichnen(QPainter& p, QSize flaeche) const;
+
+    int BisSchuss() const { return m_bisSchuss; }
+    int Sortierung() const { return m_sortierung; }
+    bool Grafik() const { return m_grafik; }
+    const Rangliste& Ergebnis() const { return m_rangliste; }
+    // The shoot-off after shot 10 is due: ties after the tenth shot and no shoot-off shot yet.
+    bool StechschussFaellig() const;
+    bool ZeitSichtbar() const { return m_zeitart != Zeitart::Keine && !m_zeit.isEmpty(); }
+    bool SchussSichtbar() const { return m_schuss.Teilnehmer >= 0; }
+    const Zuschauerschuss& Schuss() const { return m_schuss; }
+
+    // The area of the standings and of the side panel (timer and target) at a size.
+    QRect Standbereich(QSize flaeche) const;
+    QRect Seitenbereich(QSize flaeche) const;
+
+    // "E 5" or "S 1" for a 0-based shot slot.
+    static QString Schussname(int schuss);
+
+private:
+    void Kopf(QPainter& p, const QRect& bereich) const;
+    void Tabelle(QPainter& p, const QRect& bereich) const;
+    void GrafikZeichnen(QPainter& p, const QRect& bereich) const;
+    void Stechschuss(QPainter& p, const QRect& bereich) const;
+    void Zeit(QPainter& p, const QRect& bereich) const;
+    void Scheibe(QPainter& p, const QRect& bereich) const;
+
+    const Zustand& m_z;
+    Rangliste m_rangliste;
+    int m_bisSchuss = 0;
+    int m_sortierung = 0;
+    bool m_grafik = false;
+    Zeitart m_zeitart = Zeitart::Keine;
+    QString m_zeit;
+    bool m_zeitLaeuft = false;
+    Zuschauerschuss m_schuss;
+};
+
+} // namespace tarvik
