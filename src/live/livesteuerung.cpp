@@ -100,7 +100,8 @@ LiveSteuerung::LiveSteuerung(Zustand& z, Plattform& p, QMainWindow& hauptfenster
 
 bool LiveSteuerung::Einschalten(quint16 port, bool melden) {
     const LiveEinstellungen e = LiveEinstellungenLesen();
-    if (port == 0) port = e.Port;
+    if (port != 0) m_port = port;
+    port = m_port != 0 ? m_port : e.Port;
     const QHostAddress adresse = Bindeadresse(e.Adresse);
     bool ok = !adresse.isNull() && m_server.Starten(adresse, port);
     m_aktion->setChecked(ok);

@@ -39,7 +39,8 @@ public:
     // Adds the menu item to the main window's "&Datei" menu (before "Programm beenden").
     LiveSteuerung(Zustand& z, Plattform& p, QMainWindow& hauptfenster);
 
-    // Starts the server; port 0 takes the configured one. melden: tell the operator the
+    // Starts the server; port 0 takes the configured one, another port is kept for this run
+    // (tarvik --live PORT, then off and on from the menu). melden: tell the operator the
     // addresses. A failure is always told. False when the server does not run.
     bool Einschalten(quint16 port = 0, bool melden = true);
     void Ausschalten();
@@ -54,6 +55,7 @@ private:
     QMainWindow& m_hauptfenster;
     LiveServer m_server;
     QAction* m_aktion = nullptr;
+    quint16 m_port = 0; // chosen at start, 0: from the settings
 };
 
 } // namespace tarvik

@@ -174,6 +174,12 @@ void TestLiveSteuerung::startMitLive() {
     QCOMPARE(s->Server().Port(), port);
     QVERIFY(s->Aktion()->isChecked());
     QVERIFY(p.fragen.isEmpty());
+    // Off and on again from the menu: the same port for the rest of the run.
+    s->Aktion()->trigger();
+    QVERIFY(!s->Server().Laeuft());
+    s->Aktion()->trigger();
+    QVERIFY(s->Server().Laeuft());
+    QCOMPARE(s->Server().Port(), port);
     start.Beenden();
 }
 
