@@ -11,6 +11,10 @@
 #include <QRegularExpression>
 #include <QTcpSocket>
 
+#ifdef Q_OS_UNIX
+#include <sys/socket.h>
+#endif
+
 #ifdef TARVIK_MIT_SCHEIBENBILD
 #include "target/scheibenbild.h"
 #endif
@@ -25,6 +29,7 @@ struct LiveServer::Verbindung {
     qint64 koerperRest = 0; // body bytes still to drop
     bool ereignisse = false;
     bool geschlossen = false; // answered for the last time; input is dropped
+    bool ausklingend = false; // our side is shut, waiting for the client to close
 };
 
 struct LiveServer::Anfrage {
@@ -37,6 +42,9 @@ struct LiveServer::Anfrage {
 };
 
 namespace {
+
+// How long a client may go on sending after its last answer.
+constexpr std::chrono::milliseconds kAusklingen{2000};
 
 const char* Statustext(int status) {
     switch (status) {
@@ -151,9 +159,10 @@ void LiveServer::Annehmen() {
         connect(
             &v->leerlauf, &QTimer::timeout, s, [s] { s->abort(); }, Qt::QueuedConnection);
         connect(s, &QTcpSocket::readyRead, this, [this, v] { Lesen(v); });
-        connect(s, &QTcpSocket::bytesWritten, this, [v] {
+        connect(s, &QTcpSocket::bytesWritten, this, [this, v] {
             v->zuletzt.restart();
             if (!v->ereignisse) v->leerlauf.start();
+            if (v->geschlossen && v->socket->bytesToWrite() == 0) Ausklingen(v);
         });
         connect(s, &QTcpSocket::disconnected, this, [this, s] { Entfernen(s); });
         connect(s, &QTcpSocket::errorOccurred, this, [this, s] {
@@ -304,11 +313,23 @@ void LiveServer::Antworten(Verbindung* v, int status, const QByteArray& typ,
     QByteArray aus = Kopfzeilen(status, typ, koerper.size(), schliessen, weitere);
     if (!kopf) aus += koerper;
     s->write(aus);
-    if (schliessen) {
-        v->geschlossen = true;
-        // Goes once the answer is out; the idle timer ends a client that never takes it.
-        s->disconnectFromHost();
-    }
+    // The connection ends once the answer is out; the idle timer ends a client that never
+    // takes it.
+    if (schliessen) v->geschlossen = true;
+}
+
+void LiveServer::Ausklingen(Verbindung* v) {
+#ifdef Q_OS_UNIX
+    // Only our side is closed: what the client still sends is read and dropped until it
+    // closes too. Closing at once with unread input would reset the connection, and the
+    // client could lose the answer (a 431 to a header it is still sending, for example).
+    if (v->ausklingend) return;
+    v->ausklingend = true;
+    ::shutdown(int(v->socket->socketDescriptor()), SHUT_WR);
+    v->leerlauf.start(kAusklingen);
+#else
+    v->socket->disconnectFromHost();
+#endif
 }
 
 void LiveServer::Fehlerantwort(Verbindung* v, int status, const char* text) {
@@ -322,7 +343,6 @@ void LiveServer::EreignisseBeginnen(Verbindung* v, bool kopf) {
     if (kopf) {
         v->socket->write(aus);
         v->geschlossen = true;
-        v->socket->disconnectFromHost();
         return;
     }
     v->ereignisse = true;

@@ -76,6 +76,7 @@ private:
     void Antworten(Verbindung* v, int status, const QByteArray& typ, const QByteArray& koerper,
                    bool kopf, bool schliessen, const QByteArray& weitere = {});
     void Fehlerantwort(Verbindung* v, int status, const char* text);
+    void Ausklingen(Verbindung* v);
     void EreignisseBeginnen(Verbindung* v, bool kopf);
     void Senden(const QByteArray& ereignis);
     void Entfernen(QTcpSocket* socket);
