@@ -1,5 +1,6 @@
 #include "liveserver.h"
 
+#include "httpanfrage.h"
 #include "livestand.h"
 
 #include "core/finaldaten.h"
@@ -30,15 +31,6 @@ struct LiveServer::Verbindung {
     bool ereignisse = false;
     bool geschlossen = false; // answered for the last time; input is dropped
     bool ausklingend = false; // our side is shut, waiting for the client to close
-};
-
-struct LiveServer::Anfrage {
-    QByteArray methode;
-    QByteArray pfad;
-    QByteArray version;
-    qint64 laenge = 0;
-    bool chunked = false;
-    bool schliessen = false;
 };
 
 namespace {
@@ -214,83 +206,28 @@ void LiveServer::Lesen(Verbindung* v) {
             v->koerperRest -= weg;
             if (v->koerperRest > 0) return;
         }
-        qsizetype ende = v->eingang.indexOf("\r\n\r\n");
-        qsizetype trenner = 4;
-        const qsizetype ende2 = v->eingang.indexOf("\n\n");
-        if (ende2 >= 0 && (ende < 0 || ende2 < ende)) {
-            ende = ende2;
-            trenner = 2;
-        }
-        if (ende < 0) {
-            if (v->eingang.size() > m_grenzen.MaxKopf) Fehlerantwort(v, 431, "Anfrage zu groß");
+        const Anfragekopf k = AnfragekopfLesen(v->eingang, m_grenzen.MaxKopf, m_grenzen.MaxKoerper);
+        if (k.Status == 0) return;
+        if (k.Status != 200) {
+            Fehlerantwort(v, k.Status, k.Text);
             return;
         }
-        if (ende > m_grenzen.MaxKopf) {
-            Fehlerantwort(v, 431, "Anfrage zu groß");
-            return;
-        }
-        const QByteArray kopf = v->eingang.left(ende);
-        v->eingang.remove(0, ende + trenner);
-
-        Anfrage a;
-        QList<QByteArray> zeilen = kopf.split('\n');
-        const QList<QByteArray> teile = zeilen.takeFirst().trimmed().split(' ');
-        if (teile.size() != 3 || !teile[2].startsWith("HTTP/1.")) {
-            Fehlerantwort(v, 400, "Ungültige Anfrage");
-            return;
-        }
-        a.methode = teile[0];
-        a.pfad = teile[1];
-        a.version = teile[2];
-        a.schliessen = a.version == "HTTP/1.0";
-        for (const QByteArray& roh : std::as_const(zeilen)) {
-            const qsizetype doppelpunkt = roh.indexOf(':');
-            if (doppelpunkt <= 0) continue;
-            const QByteArray name = roh.left(doppelpunkt).trimmed().toLower();
-            const QByteArray wert = roh.mid(doppelpunkt + 1).trimmed();
-            if (name == "content-length") {
-                bool ok = false;
-                a.laenge = wert.toLongLong(&ok);
-                if (!ok || a.laenge < 0) {
-                    Fehlerantwort(v, 400, "Ungültige Länge");
-                    return;
-                }
-            } else if (name == "transfer-encoding") {
-                a.chunked = true;
-            } else if (name == "connection") {
-                const QByteArray w = wert.toLower();
-                if (w.contains("close")) a.schliessen = true;
-                if (w.contains("keep-alive")) a.schliessen = false;
-            }
-        }
-        if (a.methode != "GET" && a.methode != "HEAD") {
-            Fehlerantwort(v, 405, "Hier wird nur gelesen");
-            return;
-        }
-        if (a.chunked) {
-            Fehlerantwort(v, 400, "Kein Anfrageinhalt erlaubt");
-            return;
-        }
-        if (a.laenge > m_grenzen.MaxKoerper) {
-            Fehlerantwort(v, 413, "Anfrageinhalt zu groß");
-            return;
-        }
-        v->koerperRest = a.laenge;
+        v->eingang.remove(0, k.Verbraucht);
+        const HttpAnfrage& a = k.Anfrage;
+        v->koerperRest = a.Laenge;
         if (!Bearbeiten(v, a)) return;
     }
 }
 
-bool LiveServer::Bearbeiten(Verbindung* v, const Anfrage& a) {
-    const bool kopf = a.methode == "HEAD";
-    QByteArray pfad = a.pfad;
-    const qsizetype frage = pfad.indexOf('?');
-    if (frage >= 0) pfad.truncate(frage);
+bool LiveServer::Bearbeiten(Verbindung* v, const HttpAnfrage& a) {
+    const bool kopf = a.Methode == "HEAD";
+    const QByteArray& pfad = a.Pfad;
 
     if (pfad == "/" || pfad == "/index.html") {
-        Antworten(v, 200, "text/html; charset=utf-8", SeiteHtml(Stand(), true), kopf, a.schliessen,
+        Antworten(v, 200, "text/html; charset=utf-8", SeiteHtml(Stand(), true), kopf, a.Schliessen,
                   kSeitenregeln);
     } else if (pfad == "/api/stand") {
-        Antworten(v, 200, "application/json; charset=utf-8", Stand(), kopf, a.schliessen);
+        Antworten(v, 200, "application/json; charset=utf-8", Stand(), kopf, a.Schliessen);
     } else if (pfad == "/api/ereignisse") {
         EreignisseBeginnen(v, kopf);
         return false;
@@ -299,11 +236,11 @@ bool LiveServer::Bearbeiten(Verbindung* v, const Anfrage& a) {
         const QRegularExpressionMatch m = scheibe.match(QString::fromLatin1(pfad));
         const QByteArray bild = m.hasMatch() ? Scheibenbild(m.captured(1).toInt()) : QByteArray();
         if (bild.isEmpty())
-            Antworten(v, 404, "text/plain; charset=utf-8", "Nicht gefunden\n", kopf, a.schliessen);
+            Antworten(v, 404, "text/plain; charset=utf-8", "Nicht gefunden\n", kopf, a.Schliessen);
         else
-            Antworten(v, 200, "image/png", bild, kopf, a.schliessen);
+            Antworten(v, 200, "image/png", bild, kopf, a.Schliessen);
     }
-    return !a.schliessen;
+    return !a.Schliessen;
 }
 
 void LiveServer::Antworten(Verbindung* v, int status, const QByteArray& typ,

@@ -28,6 +28,8 @@ class QTcpSocket;
 
 namespace tarvik {
 
+struct HttpAnfrage;
+
 struct LiveGrenzen {
     int MaxKlienten = 200;
     qsizetype MaxKopf = 8 * 1024;      // request line and headers
@@ -68,11 +70,10 @@ Q_SIGNALS:
 
 private:
     struct Verbindung;
-    struct Anfrage;
 
     void Annehmen();
     void Lesen(Verbindung* v);
-    bool Bearbeiten(Verbindung* v, const Anfrage& a);
+    bool Bearbeiten(Verbindung* v, const HttpAnfrage& a);
     void Antworten(Verbindung* v, int status, const QByteArray& typ, const QByteArray& koerper,
                    bool kopf, bool schliessen, const QByteArray& weitere = {});
     void Fehlerantwort(Verbindung* v, int status, const char* text);
