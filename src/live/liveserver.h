@@ -34,7 +34,9 @@ struct LiveGrenzen {
     int MaxKlienten = 200;
     qsizetype MaxKopf = 8 * 1024;      // request line and headers
     qsizetype MaxKoerper = 8 * 1024;   // a request body (read and dropped)
-    qint64 MaxRueckstau = 1024 * 1024; // unsent bytes of one client before it is dropped
+    // Unsent bytes of one client before it is dropped (some 20 standings; 200 such clients
+    // stay within 50 MiB).
+    qint64 MaxRueckstau = 256 * 1024;
     // A connection that neither sends a request nor takes its answer for this long is closed.
     std::chrono::milliseconds Leerlauf{10000};
     // A comment line to the event clients keeps proxies open and finds vanished phones.
