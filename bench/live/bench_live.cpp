@@ -90,6 +90,7 @@ void BM_SchussAnZweihundertZuschauer(benchmark::State& state) {
     Warten([&] { return zuschauer->bereit.load() == anzahl; });
 
     int schuss = 0;
+    qint64 hauptfaden = 0; // ns the notice itself kept the main thread
     for (auto _ : state) {
         const long vorher = zuschauer->ereignisse.load();
         QElapsedTimer uhr;
@@ -97,11 +98,13 @@ void BM_SchussAnZweihundertZuschauer(benchmark::State& state) {
         // A stored shot: the changed slot, then the notice every window sends.
         z.WettkampfDaten.Teilnehmer[schuss % MaxTeilnehmer].Schuss[9].Ringe = 950 + schuss % 100;
         AenderungMelden(z, Aenderung::Maschinenschuss, schuss % MaxTeilnehmer, 9);
+        hauptfaden += uhr.nsecsElapsed();
         Warten([&] { return zuschauer->ereignisse.load() >= vorher + anzahl; });
         state.SetIterationTime(double(uhr.nsecsElapsed()) / 1e9);
         ++schuss;
     }
     state.counters["Zuschauer"] = anzahl;
+    state.counters["Hauptfaden ms"] = double(hauptfaden) / 1e6 / double(std::max(schuss, 1));
     state.counters["Bytes je Ereignis"] = double(Ereignis("stand", LiveStandJson(z)).size());
     faden.quit();
     faden.wait();
