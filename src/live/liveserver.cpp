@@ -166,11 +166,11 @@ void LiveServer::Annehmen() {
 }
 
 bool LiveServer::PlatzMachen() {
-    // The connection that has waited longest without a request or an answer underway gives
-    // way, so idle connections cannot keep the page from new spectators.
+    // The connection that has been quiet longest without an answer underway gives way, so
+    // idle or trickling connections cannot keep the page from new spectators.
     Verbindung* aeltester = nullptr;
     for (Verbindung* v : std::as_const(m_verbindungen)) {
-        if (v->ereignisse || !v->eingang.isEmpty() || v->socket->bytesToWrite() > 0) continue;
+        if (v->ereignisse || v->socket->bytesToWrite() > 0) continue;
         if (!aeltester || v->zuletzt.elapsed() > aeltester->zuletzt.elapsed()) aeltester = v;
     }
     if (!aeltester) return false;
@@ -197,8 +197,10 @@ void LiveServer::Lesen(Verbindung* v) {
         s->readAll();
         return;
     }
+    // The idle time runs from a request's first byte: a head sent a byte at a time does not
+    // keep its connection for ever.
+    if (v->eingang.isEmpty()) v->leerlauf.start();
     v->eingang += s->readAll();
-    v->leerlauf.start();
     while (m_verbindungen.contains(s) && !v->geschlossen && !v->ereignisse) {
         if (v->koerperRest > 0) {
             const qint64 weg = std::min<qint64>(v->koerperRest, v->eingang.size());

@@ -213,6 +213,24 @@ void TestLiveBrowser::seiteZeigtJedenSchuss() {
     QVERIFY(nachher[5].contains(QStringLiteral("496.7")));
     QVERIFY(nachher[5].contains(QStringLiteral("E 10 10.9")));
     qInfo("neuer Stand im Browser nach %lld ms", dauer);
+
+    // The timer window's seconds, then the graphic chosen in the sorted output.
+    auto wert = [&](const char* ausdruck) {
+        const QJsonObject a = browser.Befehl(
+            QStringLiteral("Runtime.evaluate"),
+            {{"expression", QString::fromLatin1(ausdruck)}, {"returnByValue", true}}, sitzung);
+        return a["result"].toObject()["result"].toObject()["value"].toString();
+    };
+    z.Melder->MeldeZeit(Zeitart::Schusszeit, QStringLiteral("37"), true);
+    const char kZeit[] = "document.getElementById('zeit').className + ' ' + "
+                         "document.getElementById('zeittext').textContent";
+    QTRY_COMPARE_WITH_TIMEOUT(wert(kZeit), QStringLiteral("an 37"), 2000);
+    z.Melder->MeldeZeit(Zeitart::Keine, QString(), false);
+    QTRY_COMPARE_WITH_TIMEOUT(wert(kZeit), QStringLiteral(" "), 2000);
+    z.AnsichtGrafik = true;
+    AenderungMelden(z, Aenderung::Ansicht);
+    QTRY_COMPARE_WITH_TIMEOUT(wert("String(document.querySelectorAll('#grafik polyline').length)"),
+                              QStringLiteral("8"), 2000);
 }
 
 QTEST_GUILESS_MAIN(TestLiveBrowser)

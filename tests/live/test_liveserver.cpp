@@ -12,6 +12,7 @@
 #include "ranking/rangfolge.h"
 #include "support/skriptplattform.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -95,6 +96,7 @@ private Q_SLOTS:
     void scheibenbild();
     void riesigerKopf();
     void leerlaufendeVerbindungen();
+    void kopfInTropfen();
     void hoechstensZweihundertKlienten();
     void klientDerNieLiest();
 
@@ -310,6 +312,23 @@ void TestLiveServer::leerlaufendeVerbindungen() {
     QCOMPARE(a.status, 200);
     // And they are closed after the idle time.
     QTRY_COMPARE_WITH_TIMEOUT(m_server->Klienten(), 0, 5000);
+}
+
+void TestLiveServer::kopfInTropfen() {
+    // One byte now and then, never a whole head: closed after the idle time all the same.
+    LiveGrenzen g;
+    g.Leerlauf = std::chrono::milliseconds(300);
+    m_server->SetzeGrenzen(g);
+    Klient k(m_port);
+    QVERIFY(k.Verbunden());
+    QElapsedTimer uhr;
+    uhr.start();
+    while (k.Socket().state() == QAbstractSocket::ConnectedState && uhr.elapsed() < 3000) {
+        k.Schreiben("X");
+        QTest::qWait(50);
+    }
+    QCOMPARE(k.Socket().state(), QAbstractSocket::UnconnectedState);
+    QCOMPARE(Holen(m_port, "/api/stand").status, 200);
 }
 
 void TestLiveServer::hoechstensZweihundertKlienten() {
