@@ -106,7 +106,21 @@ bool LiveServer::Starten(const QHostAddress& adresse, quint16 port) {
     Beenden();
     m_fehler.clear();
     if (!m_server.listen(adresse, port)) {
-        m_fehler = m_server.errorString();
+        switch (m_server.serverError()) {
+        case QAbstractSocket::AddressInUseError:
+            m_fehler = QStringLiteral("Der Port ist schon belegt (von einem anderen Programm "
+                                      "oder einem zweiten Tarvik).");
+            break;
+        case QAbstractSocket::SocketAccessError:
+            m_fehler = QStringLiteral("Der Port darf nicht benutzt werden (Ports unter 1024 "
+                                      "brauchen besondere Rechte).");
+            break;
+        case QAbstractSocket::SocketAddressNotAvailableError:
+            m_fehler = QStringLiteral("Die Adresse gehört nicht zu diesem Rechner.");
+            break;
+        default:
+            m_fehler = m_server.errorString();
+        }
         return false;
     }
     m_lebenszeichen.start(m_grenzen.Lebenszeichen);

@@ -129,7 +129,13 @@ void TestLiveSteuerung::fehlerWerdenGemeldet_data() {
     QTest::addColumn<QString>("adresse");
     QTest::addColumn<bool>("belegt");
     QTest::addColumn<QString>("grund");
-    QTest::newRow("Port belegt") << QStringLiteral("127.0.0.1") << true << QString();
+    QTest::newRow("Port belegt")
+        << QStringLiteral("127.0.0.1") << true
+        << QStringLiteral("Der Port ist schon belegt (von einem anderen Programm oder einem "
+                          "zweiten Tarvik).");
+    QTest::newRow("fremde Adresse")
+        << QStringLiteral("192.0.2.123") << false
+        << QStringLiteral("Die Adresse gehört nicht zu diesem Rechner.");
     QTest::newRow("keine Adresse")
         << QStringLiteral("halle.local") << false
         << QStringLiteral("Die Adresse \"halle.local\" ist keine IP-Adresse.");
