@@ -308,17 +308,24 @@ void LiveServer::EreignisseBeginnen(Verbindung* v, bool kopf) {
 }
 
 void LiveServer::Senden(const QByteArray& ereignis) {
+    // By socket, looked up each time: a failing write may end a connection on the way.
+    QList<QTcpSocket*> sockets;
+    sockets.reserve(m_ereignisklienten.size());
+    for (const Verbindung* v : std::as_const(m_ereignisklienten))
+        sockets.append(v->socket);
     QList<QTcpSocket*> zuLangsam;
-    for (Verbindung* v : std::as_const(m_ereignisklienten)) {
-        if (v->socket->bytesToWrite() > m_grenzen.MaxRueckstau) {
-            zuLangsam.append(v->socket);
+    for (QTcpSocket* s : std::as_const(sockets)) {
+        if (!m_verbindungen.contains(s)) continue;
+        if (s->bytesToWrite() > m_grenzen.MaxRueckstau) {
+            zuLangsam.append(s);
             continue;
         }
-        v->socket->write(ereignis);
+        s->write(ereignis);
     }
     // A phone that takes nothing would only pile up the standings in memory; it may come back
     // and gets the whole standings again.
-    for (QTcpSocket* s : zuLangsam) {
+    for (QTcpSocket* s : std::as_const(zuLangsam)) {
+        if (!m_verbindungen.contains(s)) continue;
         s->abort();
         Entfernen(s);
     }
