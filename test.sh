@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Builds Tarvik and runs every test headless: a normal build, then an AddressSanitizer +
-# UndefinedBehaviorSanitizer build, the machine tests under ThreadSanitizer and a short run of
-# every fuzz target. Any failure ends the script with a non-zero exit code.
-#   TARVIK_STUFEN="normal asan tsan fuzz"   selects the stages (default: all)
-#   TARVIK_FUZZ_SEKUNDEN=10                 seconds per fuzz target
+# Builds Tarvik and runs every test headless: a normal build, the Debian package made from it
+# and checked, then an AddressSanitizer + UndefinedBehaviorSanitizer build, the machine tests
+# under ThreadSanitizer and a short run of every fuzz target. Any failure ends the script with
+# a non-zero exit code.
+#   TARVIK_STUFEN="normal paket asan tsan fuzz"   selects the stages (default: all)
+#   TARVIK_FUZZ_SEKUNDEN=10                       seconds per fuzz target
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh
 
-stufen=${TARVIK_STUFEN:-normal asan tsan fuzz}
+stufen=${TARVIK_STUFEN:-normal paket asan tsan fuzz}
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
@@ -52,6 +53,13 @@ for stufe in $stufen; do
       konfiguriere build -DCMAKE_BUILD_TYPE=RelWithDebInfo
       cmake --build build -j "$jobs"
       teste --test-dir build --output-on-failure -j "$jobs" --timeout 600
+      ;;
+    paket)
+      echo "== Debian-Paket"
+      if ! TARVIK_JOBS=$jobs scripts/paket.sh || ! scripts/paket_pruefen.sh; then
+        echo "tests: $bestanden passed, $((fehlgeschlagen + 1)) failed"
+        exit 1
+      fi
       ;;
     asan)
       echo "== Tests (AddressSanitizer + UndefinedBehaviorSanitizer)"

@@ -7,6 +7,7 @@ pakete=(
   qt6-translations-l10n libgl-dev fonts-liberation2
   gstreamer1.0-plugins-base
   xvfb openbox
+  dpkg-dev file
   chromium
 )
 fehlend=()

@@ -6,6 +6,8 @@
 #include "rangliste.h"
 #include "zeige.h"
 
+#include "core/programmversion.h"
+
 #include <QCoreApplication>
 #include <QStringList>
 
@@ -26,19 +28,26 @@ const Befehl kBefehle[] = {
 };
 
 int Aufruf() {
-    QString text = QStringLiteral("Aufruf: tarvikfinal BEFEHL ...\nBefehle:");
-    for (const Befehl& b : kBefehle) text += QStringLiteral("\n  tarvikfinal ") + QString::fromUtf8(b.aufruf);
+    QString text =
+        QStringLiteral("Aufruf: tarvikfinal BEFEHL ...\n       tarvikfinal --version\nBefehle:");
+    for (const Befehl& b : kBefehle)
+        text += QStringLiteral("\n  tarvikfinal ") + QString::fromUtf8(b.aufruf);
     tarvik::cli::Fehler(text);
     return 1;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QStringList argumente = QCoreApplication::arguments().mid(1);
     if (argumente.isEmpty()) return Aufruf();
     const QString name = argumente.takeFirst();
+    if (name == QLatin1String("--version")) {
+        tarvik::cli::AusgebenZeile(
+            QStringLiteral("tarvikfinal %1").arg(QLatin1String(tarvik::kProgrammversion)));
+        return 0;
+    }
     for (const Befehl& b : kBefehle)
         if (name == QLatin1String(b.name)) return b.ausfuehren(argumente);
     return Aufruf();

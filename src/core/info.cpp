@@ -1,5 +1,6 @@
 #include "info.h"
 
+#include "core/programmversion.h"
 #include "text1252.h"
 
 #include <QFrame>
@@ -31,7 +32,7 @@ TFormInfo::TFormInfo(Zustand& z, QWidget* eltern)
     QFont gross = font();
     gross.setBold(true);
     zeile(QStringLiteral("Produktname: Tarvik.exe "), 16, 20)->setFont(gross);
-    zeile(QStringLiteral("Version 04.03"), 44, 20);
+    zeile(QStringLiteral("Version ") + QLatin1String(kProgrammversionInfo), 44, 20);
     m_programmtitel = zeile(QString(), 84, 36);
     // The path may be long; it wraps and the panel has room for four lines of it.
     m_programmpfad = zeile(QString(), 124, 60);

@@ -4,6 +4,7 @@
 #include "schrift.h"
 #include "teilnehmerliste.h"
 
+#include "core/aenderungen.h"
 #include "core/finaldatei.h"
 #include "core/finaldaten.h"
 #include "core/oberflaeche.h"
@@ -21,6 +22,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cstring>
 
 namespace tarvik {
 
@@ -69,7 +71,14 @@ void RingschnittEdit::keyPressEvent(QKeyEvent* event) {
     }
     const QChar taste =
         event->key() == Qt::Key_Backspace ? RingschnittRuecktaste : event->text().at(0);
-    const RingschnittFeld neu = RingschnittTaste({text(), cursorPosition()}, taste);
+    RingschnittFeld feld{text(), cursorPosition()};
+    // Over a wholly selected text (the stored average when the dialog opens in edit mode) the
+    // first key starts the field anew, as in any other field.
+    if (!feld.text.isEmpty() && selectedText() == feld.text) {
+        const RingschnittFeld anfang = RingschnittTaste({}, taste);
+        if (taste == RingschnittRuecktaste || !anfang.text.isEmpty()) feld = {};
+    }
+    const RingschnittFeld neu = RingschnittTaste(feld, taste);
     setText(neu.text);
     setCursorPosition(neu.cursor);
     event->accept();
@@ -241,6 +250,7 @@ void TFormTlnNeu::ButtonOKClick() {
             reject();
             return;
         }
+        if (!NameSpeicherbar()) return;
         TeilnehmerEingabe e;
         e.name = m_editName->text();
         e.scheibentyp = std::max(0, m_comboScheibentyp->currentIndex());
@@ -249,18 +259,44 @@ void TFormTlnNeu::ButtonOKClick() {
         e.schnitt = RingschnittHundertstel(m_editRingschnitt->text());
         TeilnehmerSpeichern(m_z, slot, e, neu);
         m_gespeichert = slot;
+        // Those who follow the final count the finalists as soon as they hear of him.
+        if (neu) m_z.TeilnehmerAnzahl = std::max(m_z.TeilnehmerAnzahl, slot + 1);
+        FinaleGeaendert(m_z, m_p, Aenderung::Teilnehmer, slot);
     }
     // The choices become the proposals for the next new finalist.
+    const TKonfiguration vorher = m_z.Konfiguration;
     m_z.Konfiguration.Maschine.VorgabeScheibentyp =
         static_cast<int8_t>(std::max(0, m_comboScheibentyp->currentIndex()));
     m_z.Konfiguration.Vorgaben.AutoSchnitt = m_checkBerechnen->isChecked() ? 1 : 0;
     m_z.Konfiguration.Vorgaben.VorgabeSchussanzahl = MaskenZahl(m_maskSa->text(), 0, kSchussMax);
+    if (std::memcmp(&vorher, &m_z.Konfiguration, sizeof vorher) != 0)
+        EinstellungenGeaendert(m_z, m_p);
     accept();
 }
 
 void TFormTlnNeu::done(int ergebnis) {
-    FinaldateiSchreiben(m_z, m_z.ArbeitsdateiPfad);
+    // Closing writes the working file; a stored finalist has been written already.
+    if (!m_gespeichert) FinaleGeaendert(m_z, m_p, Aenderung::Teilnehmer);
     QDialog::done(ergebnis);
+}
+
+bool TFormTlnNeu::NameSpeicherbar() {
+    const QString name = m_editName->text();
+    QString fremd;
+    for (const char32_t zeichen : name.toUcs4())
+        if (zeichen != U'?' && Byte1252(zeichen) == '?' &&
+            !fremd.contains(QString::fromUcs4(&zeichen, 1)))
+            fremd += QString::fromUcs4(&zeichen, 1);
+    if (fremd.isEmpty()) return true;
+    const Knopf antwort = m_p.Frage(
+        this,
+        QStringLiteral("Der Name enthält Zeichen, die die Datei nicht speichern kann: %1\n"
+                       "Sie werden als \"?\" gespeichert. Trotzdem speichern?")
+            .arg(fremd),
+        QStringLiteral("Warnung"), Symbol::Warnung, KnopfJa | KnopfNein, KnopfNein);
+    if (antwort == KnopfJa) return true;
+    m_editName->setFocus();
+    return false;
 }
 
 bool TFormTlnNeu::TasteVorab(QKeyEvent* event) {

@@ -64,6 +64,8 @@ private:
     void ButtonBerechnen1Click();
     void ButtonOKClick();
     bool TasteVorab(QKeyEvent* event);
+    // Asks before a name with characters outside the file's code page is stored.
+    bool NameSpeicherbar();
 
     Zustand& m_z;
     Plattform& m_p;

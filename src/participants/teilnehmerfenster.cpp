@@ -4,8 +4,10 @@
 #include "teilnehmerliste.h"
 #include "umbruchmenue.h"
 
+#include "core/aenderungen.h"
 #include "core/finaldatei.h"
 #include "core/oberflaeche.h"
+#include "core/text1252.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -216,7 +218,8 @@ bool TFormTeilnehmer::eventFilter(QObject* objekt, QEvent* event) {
 }
 
 void TFormTeilnehmer::done(int ergebnis) {
-    FinaldateiSchreiben(m_z, m_z.ArbeitsdateiPfad);
+    // Every change is in the working file already; this catches what another way changed.
+    FinaleGeaendert(m_z, m_p, Aenderung::Teilnehmer);
     QDialog::done(ergebnis);
 }
 
@@ -301,9 +304,13 @@ void TFormTeilnehmer::ListViewTlnSelectItem() {
 
 void TFormTeilnehmer::ListViewTlnClick() {
     const int zeilen = std::min(m_list->rowCount(), MaxTeilnehmer);
-    for (int i = 0; i < zeilen; ++i)
-        m_z.WettkampfDaten.Teilnehmer[i].Markiert =
-            m_list->item(i, SpalteStartNr)->checkState() == Qt::Checked ? 1 : 0;
+    int geaendert = -1;
+    for (int i = 0; i < zeilen; ++i) {
+        const int8_t markiert = m_list->item(i, SpalteStartNr)->checkState() == Qt::Checked;
+        if (m_z.WettkampfDaten.Teilnehmer[i].Markiert != markiert) geaendert = i;
+        m_z.WettkampfDaten.Teilnehmer[i].Markiert = markiert;
+    }
+    if (geaendert >= 0) FinaleGeaendert(m_z, m_p, Aenderung::Teilnehmer, geaendert);
 }
 
 void TFormTeilnehmer::ListViewTlnDblClick() {
@@ -329,6 +336,7 @@ void TFormTeilnehmer::Verschieben(int von, int nach) {
     for (int k = 0; k < zeilen; ++k)
         m_list->item(k, SpalteStartNr)->setText(QString::number(k + 1));
     ZeileWaehlen(nach);
+    FinaleGeaendert(m_z, m_p, Aenderung::Teilnehmer);
 }
 
 void TFormTeilnehmer::Ende1Click() {
@@ -352,6 +360,7 @@ void TFormTeilnehmer::Importieren1Click() {
     ZeilenAufbauen();
     m_z.TeilnehmerAnzahl = m_list->rowCount();
     OeffnenAbschliessen();
+    FinaleGeaendert(m_z, m_p, Aenderung::Finale);
 }
 
 void TFormTeilnehmer::Neu1Click() {
@@ -395,6 +404,12 @@ void TFormTeilnehmer::Bearbeiten1Click() {
 void TFormTeilnehmer::Entfernen1Click() {
     const int k = ausgewaehlteZeile();
     if (k < 0) return;
+    const QString name =
+        TextLesen(m_z.WettkampfDaten.Teilnehmer[std::min(k, MaxTeilnehmer - 1)].Name);
+    if (m_p.Frage(this, QStringLiteral("%1 mit allen Ergebnissen entfernen?").arg(name),
+                  QStringLiteral("Abfrage"), Symbol::Frage, KnopfJa | KnopfNein,
+                  KnopfNein) != KnopfJa)
+        return;
     TeilnehmerEntfernen(m_z, k);
     m_list->removeRow(k);
     const int zeilen = m_list->rowCount();
@@ -411,6 +426,7 @@ void TFormTeilnehmer::Entfernen1Click() {
     }
     m_z.TeilnehmerAnzahl = zeilen;
     m_neu->setEnabled(true);
+    FinaleGeaendert(m_z, m_p, Aenderung::Teilnehmer);
 }
 
 void TFormTeilnehmer::Drucken1Click() {

@@ -2,6 +2,8 @@
 
 #include "rangtexte.h"
 
+#include "core/aenderungen.h"
+
 #include "core/text1252.h"
 
 #include <QAction>
@@ -230,6 +232,15 @@ void TFormAusgabe::BeimAnzeigen() {
 
     m_stechschuss->setEnabled(m_bisSchuss == FinalschussAnzahl &&
                               m_rangliste.AnzahlStechPlaetze > 0);
+    AnsichtMelden();
+}
+
+void TFormAusgabe::AnsichtMelden() {
+    // The live page and the audience display show what the operator shows here.
+    if (m_z.AnsichtSortierung == m_sortierung && m_z.AnsichtGrafik == m_grafikAnsicht) return;
+    m_z.AnsichtSortierung = m_sortierung;
+    m_z.AnsichtGrafik = m_grafikAnsicht;
+    AenderungMelden(m_z, Aenderung::Ansicht);
 }
 
 void TFormAusgabe::Anordnen() {
@@ -265,7 +276,12 @@ void TFormAusgabe::TabelleZeigen() {
         m_liste->setItem(r, 1, Zelle(z.StartNr, true));
         m_liste->setItem(r, 2, Zelle(z.Name, false));
         m_liste->setItem(r, 3, Zelle(z.Spalte3, true));
-        m_liste->setItem(r, 4, Zelle(z.Spalte4, true));
+        // The shoot-off shot that decided a tie stands beside the total it did not change.
+        m_liste->setItem(r, 4,
+                         Zelle(z.Stechwert.isEmpty() ? z.Spalte4
+                                                     : z.Spalte4 + QStringLiteral("  (") +
+                                                           z.Stechwert + QLatin1Char(')'),
+                               true));
         if (r + 1 < zeilen.size()) m_liste->setItem(r, 5, Zelle(z.Abstand, true));
     }
     for (int s = 0; s < 5; ++s)
@@ -365,6 +381,7 @@ void TFormAusgabe::GrafikClick() {
     } else {
         AlleLinien();
     }
+    AnsichtMelden();
 }
 
 void TFormAusgabe::VorherigerClick() {

@@ -113,6 +113,7 @@ private:
     void Schritt(bool naechster);
     void Neuzeichnen();
     void Anordnen();
+    void AnsichtMelden();
     bool Taste(QKeyEvent* ereignis, bool gedrueckt);
 
     Zustand& m_z;

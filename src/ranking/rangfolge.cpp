@@ -36,13 +36,6 @@ int64_t Schluessel(const TTeilnehmerSatz& t, int sortierung, int s) {
     }
 }
 
-// Key of a shoot-off shot s (11..15).
-int64_t StechSchluessel(const TTeilnehmerSatz& t, int sortierung, int s) {
-    const int64_t w = Ringe(t, s);
-    if (sortierung == srtDifferenz) return w > 0 ? w - t.VorkampfSchnitt : 0;
-    return w;
-}
-
 // A run of places [anfang, anfang + laenge) whose finalists are still tied.
 struct Gruppe {
     int anfang;
@@ -50,6 +43,13 @@ struct Gruppe {
 };
 
 } // namespace
+
+int64_t Stechschluessel(const TTeilnehmerSatz& t, int sortierung, int s) {
+    if (s <= FinalschussAnzahl || s > SchussAnzahl) return 0;
+    const int64_t w = Ringe(t, s);
+    if (sortierung == srtDifferenz) return w > 0 ? w - t.VorkampfSchnitt : 0;
+    return w;
+}
 
 int RanglistenTeilnehmer(const Zustand& z) {
     return Begrenzt(z.TeilnehmerAnzahl, 0, MaxTeilnehmer);
@@ -75,6 +75,7 @@ void BerechneRangfolge(const Zustand& z, Rangliste& r, int sortierung, int bisSc
     std::memset(r.ImStechen, 0, sizeof r.ImStechen);
     r.AnzahlStechPlaetze = 0;
     r.Teilnehmer = n;
+    r.BisSchuss = bisSchuss;
 
     for (int p = 0; p < n; ++p)
         r.PlatzNachSchuss[p][0] = p;
@@ -129,7 +130,7 @@ void BerechneRangfolge(const Zustand& z, Rangliste& r, int sortierung, int bisSc
             std::copy_n(slotAufPlatz + gr.anfang, gr.laenge, mitglieder);
             std::sort(mitglieder, mitglieder + gr.laenge);
             for (int i = 0; i < gr.laenge; ++i)
-                stech[i] = StechSchluessel(tn[mitglieder[i]], sortierung, s);
+                stech[i] = Stechschluessel(tn[mitglieder[i]], sortierung, s);
             Tauschsortieren(mitglieder, stech, gr.laenge);
             for (int i = 0; i < gr.laenge; ++i) {
                 slotAufPlatz[gr.anfang + i] = mitglieder[i];
@@ -177,7 +178,7 @@ void BerechneAnzeigewerte(const Zustand& z, Rangliste& r, int sortierung, int bi
         TAnzeigewert& a = r.Anzeigewerte[platz];
         // Products in extended precision, stored as 32-bit floats.
         if (sortierung != srtDifferenz)
-            a.Wert = summe > 0 ? static_cast<float>(static_cast<long double>(summe) * 0.01L) : 0.0f;
+            a.Wert = static_cast<float>(static_cast<long double>(summe) * 0.01L);
         else if (k > 0)
             a.Wert =
                 static_cast<float>(static_cast<long double>(summe / k - t.VorkampfSchnitt) * 0.01L);

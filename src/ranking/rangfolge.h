@@ -40,6 +40,7 @@ struct Rangliste {
     int32_t ImStechen[MaxTeilnehmer]{}; // [slot] 1 when the finalist shoots off
     uint8_t AnzahlStechPlaetze = 0;
     int Teilnehmer = 0; // n the tables were computed for
+    int BisSchuss = 0;  // N the tables were computed for
 };
 
 // Fills PlatzNachSchuss, StechPlatz, ImStechen, AnzahlStechPlaetze and Rangfolge for the
@@ -55,6 +56,10 @@ Rangliste Berechne(const Zustand& z, int sortierung, int bisSchuss);
 // change places when key b is greater. Descending, but not stable; equal keys end where this
 // procedure puts them, which is part of the result. eintraege and schluessel move together.
 void Tauschsortieren(int* eintraege, int64_t* schluessel, int m);
+
+// Key of shoot-off shot s (11..15) of a finalist: the ring value, in order 2 its difference
+// to the qualification average; 0 for no shot.
+int64_t Stechschluessel(const TTeilnehmerSatz& t, int sortierung, int s);
 
 // n of the state, within 0..20.
 int RanglistenTeilnehmer(const Zustand& z);

@@ -86,7 +86,9 @@ void Ranggrafik::Zeilentexte(QPainter& p, int platz, int slot, int bisSchuss, co
                              bool wertFett, bool mitWert) {
     const QPoint q = m_raster[platz][bisSchuss];
     const TTeilnehmerSatz& t = m_z.WettkampfDaten.Teilnehmer[slot];
-    Text(p, q.x() + 7, q.y(), QString::asprintf("%2d   ", platz + 1) + TextLesen(t.Name), farbe,
+    // A standing tie shows its first place for all its finalists, a decided one each his own.
+    const int gezeigt = PlatzAnzeigen(m_z, m_r, m_sortierung, platz).Platz;
+    Text(p, q.x() + 7, q.y(), QString::asprintf("%2d   ", gezeigt) + TextLesen(t.Name), farbe,
          false);
     Text(p, q.x() + m_namensBreite + 30, q.y(), QString::asprintf("(%d)", t.StartNr), farbe, false);
     if (!mitWert) return;

@@ -3,6 +3,7 @@
 #include "core/text1252.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 
 namespace tarvik {
@@ -23,7 +24,67 @@ double Zurueckgelesen(const QString& text) {
     return QLocale::c().toDouble(text.trimmed());
 }
 
+// Slot on a place, -1 when there is none.
+int SlotAuf(const Rangliste& r, int platz) {
+    if (platz < 0 || platz >= std::min(r.Teilnehmer, MaxTeilnehmer)) return -1;
+    const int p = r.Rangfolge[platz];
+    return p >= 0 && p < MaxTeilnehmer ? p : -1;
+}
+
+bool WerteGleich(const Rangliste& r, int sortierung, int a, int b) {
+    // A place is shared when the values agree in the decimals shown.
+    const char* vergleich = sortierung == srtDifferenz ? "%4.2f" : "%4.1f";
+    return Zurueckgelesen(QString::asprintf(vergleich, double(r.Anzeigewerte[a].Wert))) ==
+           Zurueckgelesen(QString::asprintf(vergleich, double(r.Anzeigewerte[b].Wert)));
+}
+
+// For places a and b with equal values: the first shoot-off shot up to N that tells their
+// finalists apart, 0 while they are still tied.
+int Entscheidung(const Zustand& z, const Rangliste& r, int sortierung, int a, int b) {
+    const int pa = SlotAuf(r, a);
+    const int pb = SlotAuf(r, b);
+    if (pa < 0 || pb < 0) return 0;
+    const TTeilnehmerSatz* tn = z.WettkampfDaten.Teilnehmer;
+    for (int s = FinalschussAnzahl + 1; s <= std::min(r.BisSchuss, SchussAnzahl); ++s)
+        if (Stechschluessel(tn[pa], sortierung, s) != Stechschluessel(tn[pb], sortierung, s))
+            return s;
+    return 0;
+}
+
 } // namespace
+
+Platzanzeige PlatzAnzeigen(const Zustand& z, const Rangliste& r, int sortierung, int platz) {
+    Platzanzeige anzeige;
+    const int n = std::min(r.Teilnehmer, RanglistenTeilnehmer(z));
+    if (platz < 0 || platz >= n) return anzeige;
+    // The first place of the run of places tied with this one.
+    int erster = platz;
+    while (erster > 0 && WerteGleich(r, sortierung, erster - 1, erster) &&
+           Entscheidung(z, r, sortierung, erster - 1, erster) == 0)
+        --erster;
+    anzeige.Platz = erster + 1;
+    anzeige.Geteilt = erster < platz;
+    // Decided by a shoot-off: the later of the shots that set it apart from its equal
+    // neighbours, as long as it shares the place with none of them.
+    bool nochGleich = anzeige.Geteilt;
+    int stechschuss = 0;
+    for (const int nachbar : {platz - 1, platz + 1}) {
+        if (nachbar < 0 || nachbar >= n || !WerteGleich(r, sortierung, platz, nachbar)) continue;
+        const int s = Entscheidung(z, r, sortierung, platz, nachbar);
+        if (s == 0) nochGleich = true;
+        stechschuss = std::max(stechschuss, s);
+    }
+    if (!nochGleich) anzeige.Stechschuss = stechschuss;
+    return anzeige;
+}
+
+int AngezeigterPlatz(const Zustand& z, int sortierung, int bisSchuss, int slot) {
+    if (slot < 0 || slot >= RanglistenTeilnehmer(z)) return 0;
+    const Rangliste r = Berechne(z, sortierung, bisSchuss);
+    for (int platz = 0; platz < r.Teilnehmer; ++platz)
+        if (r.Rangfolge[platz] == slot) return PlatzAnzeigen(z, r, sortierung, platz).Platz;
+    return 0;
+}
 
 QString NullMarke() {
     return QStringLiteral("\u00B1 0");
@@ -72,7 +133,6 @@ QStringList Spaltentitel(int sortierung) {
 QList<Tabellenzeile> Tabellenzeilen(const Zustand& z, const Rangliste& r, int sortierung) {
     QList<Tabellenzeile> zeilen;
     const int n = std::min(r.Teilnehmer, RanglistenTeilnehmer(z));
-    const char* vergleich = sortierung == srtDifferenz ? "%4.2f" : "%4.1f";
     for (int platz = 0; platz < n; ++platz) {
         const int p = r.Rangfolge[platz];
         if (p < 0 || p >= MaxTeilnehmer) continue;
@@ -80,15 +140,12 @@ QList<Tabellenzeile> Tabellenzeilen(const Zustand& z, const Rangliste& r, int so
         const TAnzeigewert& a = r.Anzeigewerte[platz];
         Tabellenzeile zeile;
 
-        // A place is shared when the values agree in the decimals shown.
-        bool geteilt = false;
-        if (platz > 0) {
-            const double hier = Zurueckgelesen(QString::asprintf(vergleich, double(a.Wert)));
-            const double davor = Zurueckgelesen(
-                QString::asprintf(vergleich, double(r.Anzeigewerte[platz - 1].Wert)));
-            geteilt = hier == davor;
-        }
-        if (!geteilt) zeile.Platz = QString::number(platz + 1);
+        const Platzanzeige anzeige = PlatzAnzeigen(z, r, sortierung, platz);
+        if (!anzeige.Geteilt) zeile.Platz = QString::number(anzeige.Platz);
+        if (anzeige.Stechschuss > 0)
+            zeile.Stechwert = QString::asprintf(
+                "Ss%d %.1f", anzeige.Stechschuss - FinalschussAnzahl,
+                double(std::max(t.Schuss[anzeige.Stechschuss - 1].Ringe, 0)) / 100.0);
         zeile.StartNr = QString::number(t.StartNr);
         zeile.Name = TextLesen(t.Name);
         switch (sortierung) {

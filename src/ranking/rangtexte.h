@@ -26,6 +26,18 @@ QString AusgabeTitel(int sortierung, int bisSchuss, const QString& finaldatei);
 // Captions of the six table columns: place, "StartNr.", "Name", and the order's columns.
 QStringList Spaltentitel(int sortierung);
 
+// How a place of the last computation is shown. Two neighbouring places are shared while their
+// values agree in the decimals shown and no shoot-off shot up to N tells them apart.
+struct Platzanzeige {
+    int Platz = 0;        // 1-based; a shared place shows the first place of its tie
+    bool Geteilt = false; // shares the place with the one above (the table leaves it empty)
+    int Stechschuss = 0;  // 11..15: the shoot-off shot that decided this place; 0 for none
+};
+Platzanzeige PlatzAnzeigen(const Zustand& z, const Rangliste& r, int sortierung, int platz);
+// The place shown for finalist slot after shot bisSchuss in the order: 1-based, 0 when the
+// slot is not ranked. For printouts and anyone else who has no computation at hand.
+int AngezeigterPlatz(const Zustand& z, int sortierung, int bisSchuss, int slot);
+
 struct Tabellenzeile {
     QString Platz; // empty for a shared place
     QString StartNr;
@@ -33,6 +45,9 @@ struct Tabellenzeile {
     QString Spalte3;
     QString Spalte4;
     QString Abstand; // empty in the last row
+    // The deciding shoot-off shot and its ring value ("Ss1 10.3"), empty unless a shoot-off
+    // decided this place; shown beside the total.
+    QString Stechwert;
 };
 
 // One row per place of the last computation, as the window's table shows them.

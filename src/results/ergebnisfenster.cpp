@@ -3,6 +3,7 @@
 #include "ergebnisgitter.h"
 #include "ergebnisraster.h"
 
+#include "core/aenderungen.h"
 #include "core/finaldatei.h"
 #include "core/konfiguration.h"
 #include "core/oberflaeche.h"
@@ -14,9 +15,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrinter>
+#include <QScreen>
+#include <QSettings>
 #include <QStandardItemModel>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -319,15 +323,28 @@ void TFormErgebnisse::GitterFuellen() {
 
 bool TFormErgebnisse::Zurueckschreiben() {
     const auto fehler = ZellenZurueckschreiben();
-    if (fehler) m_p.Ausnahme(this, UmwandlungsMeldung(fehler->text));
+    if (fehler) FehlerZeigen(*fehler);
     return !fehler;
+}
+
+void TFormErgebnisse::FehlerZeigen(const Umwandlungsfehler& fehler) {
+    // The box runs its own event loop and takes the focus: an editor left open would be closed
+    // from within it. Its text is in the model already; the cell opens again afterwards.
+    const bool offen = m_gitter->Bearbeitet();
+    m_gitter->EditorVerwerfen();
+    m_p.Ausnahme(this, FehlerMeldung(m_z, fehler));
+    if (offen) m_gitter->EditorOeffnen();
 }
 
 std::optional<Umwandlungsfehler> TFormErgebnisse::ZellenZurueckschreiben() {
     if (!m_gefuellt) return std::nullopt;
     m_gitter->EditorUebernehmen();
+    Rueckschreibung geaendert;
     const auto fehler = tarvik::Zurueckschreiben(
-        m_z, [this](int zeile, int spalte) { return Zelle(zeile, spalte); });
+        m_z, [this](int zeile, int spalte) { return Zelle(zeile, spalte); }, &geaendert);
+    // What was stored goes into the working file at once, also the cells before a refused one.
+    if (geaendert.anzahl > 0)
+        FinaleGeaendert(m_z, m_p, Aenderung::Schuss, geaendert.teilnehmer, geaendert.schuss);
     if (!fehler) return std::nullopt;
     // Typed text is always in the current cell; a value from the file that cannot be read
     // back is shown to the operator by moving there.
@@ -353,6 +370,7 @@ void TFormErgebnisse::showEvent(QShowEvent* event) {
     // Shown again after a called window: the cells still hold what the operator typed.
     if (event->spontaneous() || m_ausgeblendet) return;
     setWindowTitle(FensterTitel(m_z, QStringLiteral("Ergebnisse")));
+    GroesseWiederherstellen();
     GitterFuellen();
     StatusleisteFuellen();
     m_gitter->setFocus();
@@ -380,6 +398,38 @@ bool TFormErgebnisse::event(QEvent* event) {
     return QDialog::event(event);
 }
 
+namespace {
+// Size and place of the window belong to this computer, not to the 800-byte settings file
+// that travels with the finals.
+constexpr const char* GeometrieSchluessel = "Ergebnisse/Geometrie";
+QSettings Fenstereinstellungen() {
+    return QSettings(QStringLiteral("Tarvik"), QStringLiteral("Tarvik"));
+}
+} // namespace
+
+int TFormErgebnisse::VolleBreite() const {
+    // Every column in view, S 1 to S 5 included, with room for a vertical scroll bar.
+    int breite = 2 * m_gitter->frameWidth() +
+                 m_gitter->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_gitter);
+    for (int spalte = 0; spalte < RasterSpalten; ++spalte)
+        breite += m_gitter->columnWidth(spalte);
+    return breite;
+}
+
+void TFormErgebnisse::GroesseWiederherstellen() {
+    if (restoreGeometry(
+            Fenstereinstellungen().value(QLatin1String(GeometrieSchluessel)).toByteArray()))
+        return;
+    int breite = std::max(width(), VolleBreite());
+    if (const QScreen* bildschirm = screen())
+        breite = std::min(breite, bildschirm->availableGeometry().width());
+    resize(std::clamp(breite, minimumWidth(), maximumWidth()), height());
+}
+
+void TFormErgebnisse::GroesseMerken() {
+    Fenstereinstellungen().setValue(QLatin1String(GeometrieSchluessel), saveGeometry());
+}
+
 void TFormErgebnisse::Ausblenden() {
     if (m_z.Konfiguration.DialogAusblenden == 0 || !isVisible()) return;
     m_ausgeblendet = true;
@@ -400,8 +450,9 @@ void TFormErgebnisse::EndeClick() {
 void TFormErgebnisse::done(int ergebnis) {
     if (!Zurueckschreiben()) return;
     m_gitter->EditorVerwerfen();
-    KonfigSchreiben(m_z, m_z.KonfigdateiPfad);
-    FinaldateiSchreiben(m_z, m_z.ArbeitsdateiPfad);
+    GroesseMerken();
+    EinstellungenGeaendert(m_z, m_p);
+    FinaleGeaendert(m_z, m_p, Aenderung::Schuss);
     // Other windows may change the final before the next opening, which fills the grid anew.
     m_gefuellt = false;
     QDialog::done(ergebnis);
@@ -414,7 +465,7 @@ void TFormErgebnisse::ScheibeClick() {
     // The target window runs with the normal cursor, and so does the error message.
     m_p.WarteCursor(false);
     if (fehler) {
-        m_p.Ausnahme(this, UmwandlungsMeldung(fehler->text));
+        FehlerZeigen(*fehler);
         return;
     }
     Ausblenden();
@@ -465,6 +516,7 @@ void TFormErgebnisse::FinalergebnisseLoeschenClick() {
     for (int zeile = 0; zeile < MaxTeilnehmer; ++zeile)
         for (int spalte = ErsteSchussSpalte; spalte < RasterSpalten; ++spalte)
             m_modell->item(zeile, spalte)->setText(QString());
+    FinaleGeaendert(m_z, m_p, Aenderung::Schuss);
 }
 
 void TFormErgebnisse::HilfeClick() {

@@ -90,9 +90,14 @@ private:
     void BefehleFreigeben();
     // The write-back without its message; the cursor is on the cell that is no number.
     std::optional<Umwandlungsfehler> ZellenZurueckschreiben();
+    void FehlerZeigen(const Umwandlungsfehler& fehler);
     // Hides the window while a called one is shown, when the settings ask for it, without
     // ending a running exec().
     void Ausblenden();
+    // Width that shows every column; the size and place the operator last left.
+    int VolleBreite() const;
+    void GroesseWiederherstellen();
+    void GroesseMerken();
     void Einblenden();
 
     Zustand& m_z;

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTimer>
@@ -164,6 +165,19 @@ void ErgebnisGitter::EditorVerwerfen() {
         closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
 }
 
+void ErgebnisGitter::EditorOeffnen() {
+    if (!Bearbeitet() && currentIndex().isValid()) edit(currentIndex());
+}
+
+bool ErgebnisGitter::GehoertZumGitter(const QWidget* editor) const {
+    const QAbstractItemModel* m = model();
+    if (!m) return false;
+    for (int zeile = 0; zeile < m->rowCount(); ++zeile)
+        for (int spalte = 0; spalte < m->columnCount(); ++spalte)
+            if (indexWidget(m->index(zeile, spalte)) == editor) return true;
+    return false;
+}
+
 void ErgebnisGitter::scrollTo(const QModelIndex& index, ScrollHint hint) {
     {
         // The steps in between need not be whole columns; the last one is.
@@ -192,9 +206,7 @@ void ErgebnisGitter::NachAblehnung() {
     auswahl->abgelehnt = false;
     selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect);
     // The cursor stays on the cell that is no number; let the operator correct it right away.
-    QTimer::singleShot(0, this, [this] {
-        if (!Bearbeitet() && currentIndex().isValid()) edit(currentIndex());
-    });
+    QTimer::singleShot(0, this, [this] { EditorOeffnen(); });
 }
 
 void ErgebnisGitter::keyPressEvent(QKeyEvent* event) {
@@ -237,6 +249,9 @@ void ErgebnisGitter::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void ErgebnisGitter::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    if (!editor || editor == m_schliessend) return;
+    const QPointer<QWidget> bleibt(editor);
+    const QScopedValueRollback schliessend(m_schliessend, editor);
     // Tab out of a cell: ask first, so that a refused move does not try to open the next cell.
     auto* auswahl = qobject_cast<GitterAuswahl*>(selectionModel());
     if ((hint == QAbstractItemDelegate::EditNextItem ||
@@ -245,7 +260,8 @@ void ErgebnisGitter::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEdit
         auswahl->abgelehnt = true;
         hint = QAbstractItemDelegate::NoHint;
     }
-    QTableView::closeEditor(editor, hint);
+    // Whatever ran meanwhile may have closed it after all.
+    if (bleibt && GehoertZumGitter(editor)) QTableView::closeEditor(editor, hint);
     NachAblehnung();
 }
 

@@ -63,6 +63,8 @@ public:
     void EditorUebernehmen();
     // Closes an open editor without taking its text.
     void EditorVerwerfen();
+    // Opens the current cell again for a correction, unless an editor is open.
+    void EditorOeffnen();
     bool Bearbeitet() const { return state() == QAbstractItemView::EditingState; }
     QWidget* OffenerEditor() const;
 
@@ -80,6 +82,7 @@ protected:
 
 private:
     void NachAblehnung();
+    bool GehoertZumGitter(const QWidget* editor) const;
     void FesteSpaltenPlatzieren();
     void GanzeSpaltenEinrasten();
     int FesteBreite() const;
@@ -88,6 +91,9 @@ private:
     int m_festeAnzahl = 0;
     int m_schritt = 1;
     bool m_einrastenAus = false; // while the view itself moves the scroll bar
+    // The editor being closed: a box shown meanwhile takes its focus, and the delegate would
+    // close it a second time from within.
+    QWidget* m_schliessend = nullptr;
 };
 
 } // namespace tarvik

@@ -60,21 +60,48 @@ QString UmwandlungsMeldung(const QString& text) {
     return QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(text);
 }
 
+QString FehlerMeldung(const Zustand& z, const Umwandlungsfehler& fehler) {
+    if (!fehler.ausserhalb) return UmwandlungsMeldung(fehler.text);
+    const QString name = DatenZeile(fehler.zeile)
+                             ? TextLesen(z.WettkampfDaten.Teilnehmer[fehler.zeile - 1].Name)
+                             : QString();
+    const QString wer = name.isEmpty() ? QStringLiteral("Zeile %1").arg(fehler.zeile) : name;
+    return QStringLiteral("Ringwert %1 bei %2, %3: erlaubt sind 0 bis 10,9")
+        .arg(fehler.text, wer, KopfText(fehler.spalte));
+}
+
 std::optional<Umwandlungsfehler> Zurueckschreiben(Zustand& z,
-                                                  const std::function<QString(int, int)>& zelle) {
-    if (z.TeilnehmerAnzahl <= 0) return std::nullopt;
+                                                  const std::function<QString(int, int)>& zelle,
+                                                  Rueckschreibung* geaendert) {
+    Rueckschreibung aenderung;
+    const auto ende = [&](std::optional<Umwandlungsfehler> fehler) {
+        if (aenderung.anzahl != 1) aenderung.teilnehmer = aenderung.schuss = -1;
+        if (geaendert) *geaendert = aenderung;
+        return fehler;
+    };
+    if (z.TeilnehmerAnzahl <= 0) return ende(std::nullopt);
     for (int zeile = 1; zeile <= MaxTeilnehmer; ++zeile) {
         for (int spalte = ErsteSchussSpalte; spalte < RasterSpalten; ++spalte) {
             const QString text = zelle(zeile, spalte).trimmed();
+            TSchuss& s = z.WettkampfDaten.Teilnehmer[zeile - 1].Schuss[spalte - ErsteSchussSpalte];
             int32_t wert = 0;
             if (!text.isEmpty()) {
                 const std::optional<int32_t> umgewandelt = InHundertstel(text);
-                if (!umgewandelt) return Umwandlungsfehler{zeile, spalte, text};
+                if (!umgewandelt) return ende(Umwandlungsfehler{zeile, spalte, text});
                 wert = *umgewandelt;
+                if (wert < 0 || wert > HoechsterRingwert) {
+                    // Left as the grid showed it: the stored value stays as it came.
+                    if (text == RingText(s.Ringe).trimmed()) continue;
+                    return ende(Umwandlungsfehler{zeile, spalte, text, true});
+                }
             }
-            TSchuss& s = z.WettkampfDaten.Teilnehmer[zeile - 1].Schuss[spalte - ErsteSchussSpalte];
             // The position belongs to the value beside it: a value typed anew loses it.
             if (wert != s.Ringe || wert < 1) {
+                if (s.Ringe != wert || s.X != 0 || s.Y != 0 || s.LageGueltig != 0) {
+                    ++aenderung.anzahl;
+                    aenderung.teilnehmer = zeile - 1;
+                    aenderung.schuss = spalte - ErsteSchussSpalte;
+                }
                 s.Ringe = wert;
                 s.X = 0;
                 s.Y = 0;
@@ -82,7 +109,7 @@ std::optional<Umwandlungsfehler> Zurueckschreiben(Zustand& z,
             }
         }
     }
-    return std::nullopt;
+    return ende(std::nullopt);
 }
 
 int BisSchuss(int spalte) {

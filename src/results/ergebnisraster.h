@@ -37,22 +37,39 @@ QString RingText(int32_t ringe);
 // neither hidden nor wiped by the next write-back.
 QString ZellenText(const Zustand& z, int zeile, int spalte);
 
-// A cell whose text is not a decimal number.
+// Highest ring value a shot can have in these disciplines, in hundredths.
+inline constexpr int32_t HoechsterRingwert = 1090;
+
+// A cell whose text is not a decimal number, or a typed ring value outside 0 to 10.9.
 struct Umwandlungsfehler {
     int zeile = 0;
     int spalte = 0;
-    QString text; // without surrounding blanks
+    QString text;            // without surrounding blanks
+    bool ausserhalb = false; // a number, but no ring value
 };
 
 // The toolkit's message for a text that is not a number.
 QString UmwandlungsMeldung(const QString& text);
+// The message for either kind of refused cell; a ring value out of range names the finalist
+// (or the row, when it has none) and the shot.
+QString FehlerMeldung(const Zustand& z, const Umwandlungsfehler& fehler);
+
+// What a write-back changed: how many shot slots, and which one when it was exactly one.
+struct Rueckschreibung {
+    int anzahl = 0;
+    int teilnehmer = -1; // 0-based slots, -1 unless anzahl is 1
+    int schuss = -1;
+};
 
 // Writes the shot cells of rows 1..20 back into the slots, row by row, column by column.
 // A value that differs from the stored one, or is below 1, replaces it and clears the hit
-// position; an unchanged value keeps it. Stops at the first cell that is no number: the cells
-// before it are stored, the rest are not. Does nothing without finalists.
+// position; an unchanged value keeps it. A cell still showing a stored value as the grid
+// shows it keeps that value even when it is no ring value (a machine's value is kept as the
+// machine sent it); any other value above 10.9 is refused. Stops at the first refused cell:
+// the cells before it are stored, the rest are not. Does nothing without finalists.
 std::optional<Umwandlungsfehler>
-Zurueckschreiben(Zustand& z, const std::function<QString(int zeile, int spalte)>& zelle);
+Zurueckschreiben(Zustand& z, const std::function<QString(int zeile, int spalte)>& zelle,
+                 Rueckschreibung* geaendert = nullptr);
 
 // The shot number the sorted output ranks after for the cursor in column spalte (E 1 gives 1,
 // E 10 gives 10, S 1 gives 11).

@@ -9,6 +9,11 @@
 #include <atomic>
 #include <thread>
 
+#include <cerrno>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
 using namespace tarvik;
 using namespace tarvik::serial;
 using namespace std::chrono_literals;
@@ -23,6 +28,9 @@ private Q_SLOTS:
     void leitungseinstellungen();
     void oeffnenScheitert_data();
     void oeffnenScheitert();
+    void oeffnenFehlertext_data();
+    void oeffnenFehlertext();
+    void zugriffVerweigert();
     void belegteSchnittstelle();
     void lesenUndLeeren();
     void nulBytes_data();
@@ -114,6 +122,87 @@ void TestSchnittstelle::oeffnenScheitert() {
         QVERIFY(e.systemFehler() != 0);
     }
     QVERIFY(!port.isOpen());
+}
+
+void TestSchnittstelle::oeffnenFehlertext_data() {
+    QTest::addColumn<int>("fehler");
+    QTest::addColumn<QString>("grund");
+    QTest::addColumn<bool>("abhilfe");
+    QTest::newRow("EACCES") << EACCES << "Zugriff verweigert" << true;
+    QTest::newRow("EPERM") << EPERM << "Zugriff verweigert" << true;
+    QTest::newRow("ENOENT ohne Abhilfe") << ENOENT << "nicht vorhanden" << false;
+    QTest::newRow("EBUSY ohne Abhilfe") << EBUSY << "anderen Programm" << false;
+}
+
+void TestSchnittstelle::oeffnenFehlertext() {
+    QFETCH(int, fehler);
+    QFETCH(QString, grund);
+    QFETCH(bool, abhilfe);
+    const QString text =
+        OeffnenFehlertext(QStringLiteral("COM1"), QStringLiteral("/dev/ttyS0"), fehler);
+    QVERIFY2(
+        text.startsWith(QStringLiteral("Die Schnittstelle COM1 (/dev/ttyS0) kann nicht geöffnet "
+                                       "werden: ")),
+        qPrintable(text));
+    QVERIFY2(text.contains(grund), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("(Systemfehler %1).").arg(fehler)), qPrintable(text));
+    QCOMPARE(text.contains(QStringLiteral("Benutzer zur Gruppe dialout hinzufügen")), abhilfe);
+}
+
+// A real device the user may not open. As root, only a process that gave up root is refused:
+// the open runs in a child under the uid of nobody and sends the text back through a pipe.
+void TestSchnittstelle::zugriffVerweigert() {
+    StillesGeraet g;
+    const QByteArray pfad = g.Pfad().toLocal8Bit();
+    QString meldung;
+    if (::geteuid() != 0) {
+        QCOMPARE(::chmod(pfad.constData(), 0), 0);
+        Port port;
+        try {
+            port.open(g.Pfad(), {});
+            QFAIL("geöffnet");
+        } catch (const PortError& e) {
+            QCOMPARE(e.systemFehler(), EACCES);
+            meldung = e.meldung();
+        }
+        ::chmod(pfad.constData(), 0600);
+    } else {
+        QCOMPARE(::chmod(pfad.constData(), 0600), 0);
+        int rohr[2];
+        QCOMPARE(::pipe(rohr), 0);
+        const pid_t kind = ::fork();
+        QVERIFY(kind >= 0);
+        if (kind == 0) {
+            ::close(rohr[0]);
+            const uid_t niemand = 65534;
+            if (::setgroups(0, nullptr) != 0 || ::setgid(niemand) != 0 || ::setuid(niemand) != 0)
+                ::_exit(3);
+            QByteArray antwort = "geöffnet";
+            try {
+                Port port;
+                port.open(g.Pfad(), {});
+            } catch (const PortError& e) {
+                antwort = QByteArray::number(e.systemFehler()) + ' ' + e.meldung().toUtf8();
+            }
+            const ssize_t n = ::write(rohr[1], antwort.constData(), size_t(antwort.size()));
+            ::_exit(n == antwort.size() ? 0 : 4);
+        }
+        ::close(rohr[1]);
+        QByteArray antwort;
+        char b[1024];
+        for (ssize_t n; (n = ::read(rohr[0], b, sizeof b)) > 0;)
+            antwort.append(b, n);
+        ::close(rohr[0]);
+        int status = 0;
+        QCOMPARE(::waitpid(kind, &status, 0), kind);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+        QVERIFY2(antwort.startsWith(QByteArray::number(EACCES) + ' '), antwort.constData());
+        meldung = QString::fromUtf8(antwort.mid(antwort.indexOf(' ') + 1));
+    }
+    QVERIFY2(meldung.contains(QStringLiteral("Zugriff verweigert")), qPrintable(meldung));
+    QVERIFY2(meldung.contains(QStringLiteral("Benutzer zur Gruppe dialout hinzufügen")),
+             qPrintable(meldung));
 }
 
 void TestSchnittstelle::belegteSchnittstelle() {

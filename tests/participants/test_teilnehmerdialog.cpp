@@ -68,6 +68,10 @@ private Q_SLOTS:
     void abbrechen();
     void maximaleTeilnehmerzahl();
     void ringschnittFeldTippen();
+    void ringschnittUeberAuswahl_data();
+    void ringschnittUeberAuswahl();
+    void nameAusserhalbDerCodeseite_data();
+    void nameAusserhalbDerCodeseite();
     void enterGehtZumNaechstenFeld();
     void f4InDerAuswahlliste();
     void zahlenfelderNehmenNurZiffern();
@@ -294,6 +298,90 @@ void TestTeilnehmerdialog::ringschnittFeldTippen() {
     Tippen(QStringLiteral("9,758"));
     Taste(Qt::Key_F4);
     QCOMPARE(m_z.WettkampfDaten.Teilnehmer[8].VorkampfSchnitt, 978);
+}
+
+void TestTeilnehmerdialog::ringschnittUeberAuswahl_data() {
+    QTest::addColumn<int>("gespeichert");
+    QTest::addColumn<QString>("getippt"); // "<" is Backspace
+    QTest::addColumn<int>("nachher");
+    QTest::newRow("9.80 über 9.75") << 975 << "9.80" << 980;
+    QTest::newRow("9.80 über 10.12") << 1012 << "9.80" << 980;
+    QTest::newRow("10,1 über 9.75") << 975 << "10,1" << 1010;
+    QTest::newRow("Rücktaste leert") << 975 << "<" << 0;
+    QTest::newRow("Buchstabe ändert nichts") << 975 << "x" << 975;
+}
+
+// In edit mode the operator reaches the stored average with Enter, which selects it all.
+void TestTeilnehmerdialog::ringschnittUeberAuswahl() {
+    QFETCH(int, gespeichert);
+    QFETCH(QString, getippt);
+    QFETCH(int, nachher);
+    m_z.WettkampfDaten.Teilnehmer[2].VorkampfSchnitt = gespeichert;
+    Zeigen(TFormTlnNeu::Modus::Bearbeiten, 2);
+    m_dlg->checkBoxBerechnen()->setChecked(false);
+    m_dlg->maskEditSa()->setFocus();
+    Taste(Qt::Key_Return);
+    RingschnittEdit* feld = m_dlg->editRingschnitt();
+    QCOMPARE(QApplication::focusWidget(), feld);
+    QCOMPARE(feld->selectedText(), feld->text());
+    for (const QChar c : getippt) {
+        if (c == u'<')
+            Taste(Qt::Key_Backspace);
+        else
+            Tippen(QString(c));
+    }
+    Taste(Qt::Key_F4);
+    QCOMPARE(m_z.WettkampfDaten.Teilnehmer[2].VorkampfSchnitt, nachher);
+}
+
+void TestTeilnehmerdialog::nameAusserhalbDerCodeseite_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("fremd"); // empty: no question
+    QTest::addColumn<int>("antwort");
+    QTest::addColumn<QString>("gespeichert"); // empty: stays in the dialog
+    QTest::newRow("Umlaute gehen") << "Jörg Weiß"
+                                   << "" << 0 << "Jörg Weiß";
+    QTest::newRow("Fragezeichen geht") << "Wer?"
+                                       << "" << 0 << "Wer?";
+    QTest::newRow("Ł ja") << "Łukasz Nowak"
+                          << "Ł" << int(KnopfJa) << "?ukasz Nowak";
+    QTest::newRow("Ł nein") << "Łukasz Nowak"
+                            << "Ł" << int(KnopfNein) << "";
+    QTest::newRow("zwei fremde") << "Ōta Łłł"
+                                 << "ŌŁł" << int(KnopfJa) << "?ta ???";
+}
+
+void TestTeilnehmerdialog::nameAusserhalbDerCodeseite() {
+    QFETCH(QString, name);
+    QFETCH(QString, fremd);
+    QFETCH(int, antwort);
+    QFETCH(QString, gespeichert);
+    Zeigen(TFormTlnNeu::Modus::Neu);
+    Tippen(name);
+    if (antwort) m_p.antworten.enqueue(Knopf(antwort));
+    Taste(Qt::Key_F4);
+    if (fremd.isEmpty()) {
+        QVERIFY(m_p.fragen.isEmpty());
+    } else {
+        QCOMPARE(m_p.fragen.size(), 1);
+        const test::GezeigteFrage frage = m_p.fragen.constFirst();
+        QCOMPARE(frage.text,
+                 QStringLiteral("Der Name enthält Zeichen, die die Datei nicht speichern kann: "
+                                "%1\nSie werden als \"?\" gespeichert. Trotzdem speichern?")
+                     .arg(fremd));
+        QCOMPARE(frage.standard, KnopfNein);
+        QCOMPARE(frage.symbol, Symbol::Warnung);
+    }
+    if (gespeichert.isEmpty()) {
+        // Back in the name field to correct it; nothing stored.
+        QVERIFY(m_dlg->isVisible());
+        QCOMPARE(QApplication::focusWidget(), m_dlg->editName());
+        QCOMPARE(m_z.WettkampfDaten.Teilnehmer[8].Name[0], '\0');
+        m_dlg->reject();
+    } else {
+        QVERIFY(!m_dlg->isVisible());
+        QCOMPARE(TextLesen(m_z.WettkampfDaten.Teilnehmer[8].Name), gespeichert);
+    }
 }
 
 void TestTeilnehmerdialog::enterGehtZumNaechstenFeld() {

@@ -1,10 +1,11 @@
 // The participant list: lines, enabling, reordering, removing, adding through the dialog,
 // import, closing; and a whole session by keyboard alone.
 
+#include "core/aenderungen.h"
 #include "core/finaldatei.h"
-#include "participants/bildschirmfotos.h"
 #include "participants/teilnehmerfenster.h"
 #include "participants/teilnehmerliste.h"
+#include "screenshots/teilnehmerfotos.h"
 #include "support/skriptplattform.h"
 #include "teilnehmertest.h"
 
@@ -166,6 +167,7 @@ private Q_SLOTS:
     void schliessen();
     void druckenUndTimerErstMitHandler();
     void tastaturAllein();
+    void jedeAenderungSofortInDerDatei();
     void bildschirmfotos();
 };
 
@@ -331,6 +333,20 @@ void TestTeilnehmerfenster::entfernen() {
     Neu(3);
     Oeffnen();
     Waehlen(zeile);
+    // Asked first, No as the default: answered No, nothing goes.
+    m_p.antworten.enqueue(KnopfNein);
+    m_fenster->entfernen1()->trigger();
+    QCOMPARE(Zeilen(), 3);
+    QCOMPARE(m_p.fragen.size(), 1);
+    const test::GezeigteFrage frage = m_p.fragen.constFirst();
+    QCOMPARE(
+        frage.text,
+        QStringLiteral("Schütze %1 mit allen Ergebnissen entfernen?").arg(QChar(u'A' + zeile)));
+    QCOMPARE(frage.knoepfe, Knoepfe(KnopfJa | KnopfNein));
+    QCOMPARE(frage.standard, KnopfNein);
+    QCOMPARE(frage.symbol, Symbol::Frage);
+    QCOMPARE(m_z.TeilnehmerAnzahl, 3);
+    m_p.antworten.enqueue(KnopfJa);
     m_fenster->entfernen1()->trigger();
     QCOMPARE(Zeilen(), 2);
     for (int i = 0; i < 2; ++i) {
@@ -353,6 +369,7 @@ void TestTeilnehmerfenster::entfernen() {
 void TestTeilnehmerfenster::entfernenDesEinzigen() {
     Neu(1);
     Oeffnen();
+    m_p.antworten.enqueue(KnopfJa);
     m_fenster->entfernen1()->trigger();
     QCOMPARE(Zeilen(), 0);
     QCOMPARE(m_z.TeilnehmerAnzahl, 0);
@@ -372,6 +389,7 @@ void TestTeilnehmerfenster::zwanzigTeilnehmer() {
     Oeffnen();
     QVERIFY(!m_fenster->neu1()->isEnabled());
     Waehlen(19);
+    m_p.antworten.enqueue(KnopfJa);
     m_fenster->entfernen1()->trigger();
     QVERIFY(m_fenster->neu1()->isEnabled());
     QCOMPARE(m_z.TeilnehmerAnzahl, 19);
@@ -642,6 +660,72 @@ void TestTeilnehmerfenster::tastaturAllein() {
              Bild(m_z.WettkampfDaten.Teilnehmer, sizeof m_z.WettkampfDaten.Teilnehmer));
     QCOMPARE(TextLesen(neu.WettkampfDaten.Teilnehmer[1].Name), QStringLiteral("Hans"));
     QCOMPARE(TextLesen(neu.WettkampfDaten.Teilnehmer[8].Name), QStringLiteral("Nachgemeldet"));
+}
+
+// The window may stay open while the program dies: each change is in the working file at once,
+// and its followers hear of it.
+void TestTeilnehmerfenster::jedeAenderungSofortInDerDatei() {
+    Neu(4);
+    QList<Aenderung> arten;
+    connect(m_z.Melder.get(), &Aenderungsmelder::Geaendert, this,
+            [&](Aenderung art, int, int) { arten << art; });
+    const QString ftn = m_dir.filePath(QStringLiteral("dazu.ftn"));
+    {
+        QFile f(ftn);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(ImportDatei({QStringLiteral("Importiert")}));
+    }
+    Oeffnen();
+    QFile::remove(m_z.ArbeitsdateiPfad);
+    const auto platteGleich = [&] {
+        Zustand gelesen;
+        return FinaldateiLesen(gelesen, m_z.ArbeitsdateiPfad) &&
+               Bild(&gelesen.WettkampfDaten, sizeof gelesen.WettkampfDaten) ==
+                   Bild(&m_z.WettkampfDaten, sizeof m_z.WettkampfDaten) &&
+               gelesen.TeilnehmerAnzahl == m_z.TeilnehmerAnzahl;
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> schritte = {
+        {"Haken", [&] { HakenKlicken(0); }},
+        {"nach unten",
+         [&] {
+             Waehlen(0);
+             m_fenster->downButton()->click();
+         }},
+        {"entfernen",
+         [&] {
+             Waehlen(2);
+             m_p.antworten.enqueue(KnopfJa);
+             m_fenster->entfernen1()->trigger();
+         }},
+        {"neu", [&] { NeuPerTastatur(QStringLiteral("Neuer"), QStringLiteral("377")); }},
+        {"bearbeiten",
+         [&] {
+             Waehlen(1);
+             MitDialog([&] { m_fenster->bearbeiten1()->trigger(); },
+                       [&](TFormTlnNeu& dlg) {
+                           dlg.editName()->setText(QStringLiteral("Umbenannt"));
+                           Taste(Qt::Key_F4);
+                       });
+         }},
+        {"importieren",
+         [&] {
+             m_p.dateinamen.enqueue(ftn);
+             m_p.antworten.enqueue(KnopfNein);
+             m_fenster->importieren1()->trigger();
+         }},
+    };
+    for (const auto& [name, schritt] : schritte) {
+        const TWettkampfDaten vorher = m_z.WettkampfDaten;
+        arten.clear();
+        schritt();
+        QVERIFY2(std::memcmp(&vorher, &m_z.WettkampfDaten, sizeof vorher) != 0, name);
+        QVERIFY2(platteGleich(), name);
+        QVERIFY2(!arten.isEmpty(), name);
+        QCOMPARE(arten.constLast(),
+                 std::strcmp(name, "importieren") == 0 ? Aenderung::Finale : Aenderung::Teilnehmer);
+    }
+    QCOMPARE(TextLesen(m_z.WettkampfDaten.Teilnehmer[1].Name), QStringLiteral("Umbenannt"));
+    QCOMPARE(m_z.TeilnehmerAnzahl, 5);
 }
 
 void TestTeilnehmerfenster::bildschirmfotos() {

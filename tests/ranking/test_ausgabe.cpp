@@ -4,11 +4,12 @@
 #include "beispielfinale.h"
 #include "support/skriptplattform.h"
 
+#include "core/aenderungen.h"
 #include "ranking/ausgabefenster.h"
-#include "ranking/bildschirmfotos.h"
 #include "ranking/ranggrafik.h"
 #include "ranking/rangtexte.h"
 #include "ranking/stechschussmeldung.h"
+#include "screenshots/rangfotos.h"
 
 #include "core/konfiguration.h"
 
@@ -110,6 +111,7 @@ private Q_SLOTS:
     void ersteAnsicht_data();
     void ersteAnsicht();
     void zuletztGewaehlteAnsichtUeberlebtNeustart();
+    void ansichtWirdGemeldet();
     void markierterPlatzNachGrafikStart_data();
     void markierterPlatzNachGrafikStart();
     void schritteLaufenUm();
@@ -163,16 +165,16 @@ void TestAusgabe::tabelle_data() {
                   {"6", "7", "Claudia Köhler", "394", "496.6", "± 0"},
                   {"", "5", "Sabine Hoffmann", "395", "496.6", "+ 1.6"},
                   {"8", "6", "Peter Schröder", "394", "495.0", ""}};
-    QTest::newRow("entschiedenes Stechen bei N = 11 teilt den Platz")
+    QTest::newRow("entschiedenes Stechen bei N = 11 gibt eigene Plätze")
         << Aufbau(BeispielFinale) << 0 << 11
         << QStringList{"", "StartNr.", "Name", "Vor-Erg.", "Summe", ""}
         << Zeilen{{"1", "1", "Anna Berger", "397", "500.5", "+ 1.6"},
-                  {"2", "4", "Markus Weiß", "395", "498.9", "± 0"},
-                  {"", "2", "Thomas Müller", "396", "498.9", "+ 0.5"},
+                  {"2", "4", "Markus Weiß", "395", "498.9  (Ss1 10.4)", "± 0"},
+                  {"3", "2", "Thomas Müller", "396", "498.9  (Ss1 10.1)", "+ 0.5"},
                   {"4", "3", "Julia Schäfer", "396", "498.4", "+ 0.6"},
                   {"5", "8", "Stefan Wagner", "393", "497.8", "+ 1.2"},
-                  {"6", "5", "Sabine Hoffmann", "395", "496.6", "± 0"},
-                  {"", "7", "Claudia Köhler", "394", "496.6", "+ 1.6"},
+                  {"6", "5", "Sabine Hoffmann", "395", "496.6  (Ss1 10.6)", "± 0"},
+                  {"7", "7", "Claudia Köhler", "394", "496.6  (Ss1 9.8)", "+ 1.6"},
                   {"8", "6", "Peter Schröder", "394", "495.0", ""}};
     QTest::newRow("Startreihenfolge bei N = 0")
         << Aufbau([](Zustand& z) {
@@ -308,6 +310,33 @@ void TestAusgabe::zuletztGewaehlteAnsichtUeberlebtNeustart() {
     TFormAusgabe f(u.z, u.p);
     f.show();
     QVERIFY(f.GrafikAngezeigt());
+}
+
+// The live page and the audience display follow the order and view shown here.
+void TestAusgabe::ansichtWirdGemeldet() {
+    Umgebung u;
+    BeispielFinale(u.z);
+    u.z.Konfiguration.Vorgaben.AusgabeStart = 1; // table first
+    QList<QPair<int, bool>> gemeldet;
+    QObject::connect(u.z.Melder.get(), &Aenderungsmelder::Geaendert, [&](Aenderung art, int, int) {
+        if (art == Aenderung::Ansicht)
+            gemeldet << qMakePair(u.z.AnsichtSortierung, u.z.AnsichtGrafik);
+    });
+    TFormAusgabe f(u.z, u.p);
+    f.SetzeSortierung(srtDifferenz);
+    f.SetzeBisSchuss(10);
+    f.show();
+    QCOMPARE(gemeldet, (QList<QPair<int, bool>>{{2, false}}));
+    f.GrafikClick();
+    f.GrafikClick();
+    f.hide();
+    // Shown again in the same order and view: nothing new to tell.
+    u.z.Konfiguration.Vorgaben.AusgabeStart = 1;
+    f.show();
+    f.hide();
+    f.SetzeSortierung(srtSumme);
+    f.show();
+    QCOMPARE(gemeldet, (QList<QPair<int, bool>>{{2, false}, {2, true}, {2, false}, {0, false}}));
 }
 
 void TestAusgabe::markierterPlatzNachGrafikStart_data() {

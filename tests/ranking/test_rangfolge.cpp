@@ -4,6 +4,7 @@
 #include "beispielfinale.h"
 
 #include "ranking/rangfolge.h"
+#include "ranking/rangtexte.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -60,6 +61,8 @@ private Q_SLOTS:
     void anzeigewerte_data();
     void anzeigewerte();
     void beispielFinale();
+    void angezeigterPlatz_data();
+    void angezeigterPlatz();
     void zufallsFinalsHaltenDieRegeln();
 };
 
@@ -213,6 +216,16 @@ void TestRangfolge::anzeigewerte_data() {
         << zwei << 0 << 0 << QList<float>{390, 392} << QList<float>{0, 0} << QList<float>{-2, 0};
     QTest::newRow("N = 0, Ordnung 2 zeigt 0")
         << zwei << 2 << 0 << QList<float>{0, 0} << QList<float>{0, 0} << QList<float>{0, 0};
+    // An import file's signed field allows qualification results below 0: the key is shown.
+    const Aufbau negativ = [](Zustand& z) {
+        Finalist(z, "a", -5, 0);
+        Finalist(z, "b", -3, 0, {0, 250});
+    };
+    QTest::newRow("Ordnung 0, Schluessel unter 0")
+        << negativ << 0 << 10 << QList<float>{f(-50 * 0.01L), -5} << QList<float>{f(-50 * 0.01L), 0}
+        << QList<float>{f(-50 * 0.01L) + 5, 0};
+    QTest::newRow("Ordnung 0, Schluessel 0")
+        << negativ << 0 << 1 << QList<float>{-3, -5} << QList<float>{0, 0} << QList<float>{2, 0};
 }
 
 void TestRangfolge::anzeigewerte() {
@@ -246,6 +259,60 @@ void TestRangfolge::beispielFinale() {
     const Rangliste nach11 = Berechne(z, srtSumme, 11);
     QCOMPARE(Reihenfolge(nach11), QList<int>({1, 4, 2, 3, 8, 5, 7, 6}));
     QCOMPARE(nach11.Anzeigewerte[1].Abstand, 0.0f);
+}
+
+void TestRangfolge::angezeigterPlatz_data() {
+    QTest::addColumn<int>("bisSchuss");
+    QTest::addColumn<QList<int>>("stech");      // shots 11 and 12 of a, b, c
+    QTest::addColumn<QList<int>>("platz");      // place shown, per slot a, b, c, d
+    QTest::addColumn<QStringList>("tabelle");   // place column in place order
+    QTest::addColumn<QStringList>("stechwert"); // in place order
+    const QList<int> beide{1050, 0, 1000, 950, 1000, 980};
+    QTest::newRow("vor dem Stechen")
+        << 10 << beide << QList<int>{1, 1, 1, 4} << QStringList{"1", "", "", "4"}
+        << QStringList{"", "", "", ""};
+    QTest::newRow("Ss1 entscheidet einen")
+        << 11 << beide << QList<int>{1, 2, 2, 4} << QStringList{"1", "2", "", "4"}
+        << QStringList{"Ss1 10.5", "", "", ""};
+    QTest::newRow("Ss2 entscheidet den Rest")
+        << 12 << beide << QList<int>{1, 3, 2, 4} << QStringList{"1", "2", "3", "4"}
+        << QStringList{"Ss1 10.5", "Ss2 9.8", "Ss2 9.5", ""};
+    QTest::newRow("gleiche Stechschuesse")
+        << 12 << QList<int>{1000, 1000, 1000, 1000, 1000, 1000} << QList<int>{1, 1, 1, 4}
+        << QStringList{"1", "", "", "4"} << QStringList{"", "", "", ""};
+}
+
+// Three finalists tied after shot 10 (order 1), a fourth behind them: a place is shared only
+// while no shoot-off shot up to N tells them apart.
+void TestRangfolge::angezeigterPlatz() {
+    QFETCH(int, bisSchuss);
+    QFETCH(QList<int>, stech);
+    QFETCH(QList<int>, platz);
+    QFETCH(QStringList, tabelle);
+    QFETCH(QStringList, stechwert);
+    Zustand z;
+    for (const char* name : {"a", "b", "c"})
+        Finalist(z, name, 390, 975, {1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000});
+    Finalist(z, "d", 390, 975, {1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 900});
+    for (int slot = 0; slot < 3; ++slot) {
+        Schuss(z, slot, 11, stech[slot * 2]);
+        Schuss(z, slot, 12, stech[slot * 2 + 1]);
+    }
+    QList<int> plaetze;
+    for (int slot = 0; slot < 4; ++slot)
+        plaetze << AngezeigterPlatz(z, srtFinalergebnis, bisSchuss, slot);
+    QCOMPARE(plaetze, platz);
+    QCOMPARE(AngezeigterPlatz(z, srtFinalergebnis, bisSchuss, 4), 0);
+    const Rangliste r = Berechne(z, srtFinalergebnis, bisSchuss);
+    QStringList spalte, werte;
+    for (const Tabellenzeile& zeile : Tabellenzeilen(z, r, srtFinalergebnis)) {
+        spalte << zeile.Platz;
+        werte << zeile.Stechwert;
+        // The sums stay as they are.
+        QVERIFY2(zeile.Spalte3 == "100.0" || zeile.Spalte3 == "99.0", qPrintable(zeile.Spalte3));
+    }
+    QCOMPARE(spalte, tabelle);
+    QCOMPARE(werte, stechwert);
 }
 
 // Random finals, also with values no window would store: every column is a permutation of

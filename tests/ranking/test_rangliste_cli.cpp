@@ -122,7 +122,7 @@ void TestRanglisteCli::textWieDasFenster() {
     QCOMPARE(zeilen[4],
              QStringLiteral("    2         4  Markus Weiß           395  498.9      ± 0"));
     QCOMPARE(zeilen[5],
-             QStringLiteral("              2  Thomas Müller         396  498.9    + 0.5"));
+             QStringLiteral("    3         2  Thomas Müller         396  498.9    + 0.5"));
     QCOMPARE(zeilen[10], QStringLiteral("    8         6  Schröder, \"Pit\"       394  495.0"));
     QCOMPARE(zeilen.size(), 12); // eight places and the final line break
 }

@@ -1,11 +1,12 @@
 // TFormErgebnisse driven by keyboard and menu, offscreen.
 
 #include "beispielfinale.h"
-#include "results/bildschirmfotos.h"
 #include "results/ergebnisfenster.h"
 #include "results/ergebnisraster.h"
+#include "screenshots/ergebnisfotos.h"
 #include "support/skriptplattform.h"
 
+#include "core/aenderungen.h"
 #include "core/finaldatei.h"
 #include "core/konfiguration.h"
 #include "core/text1252.h"
@@ -19,7 +20,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrinter>
+#include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
+#include <QSettings>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTableView>
@@ -33,12 +37,34 @@ using namespace tarvik;
 
 namespace {
 
-// Notes whether the hourglass was on when an error box came.
+// Notes whether the hourglass was on when an error box came. With modal set the error box is
+// a real modal window with its own event loop, closed by the operator's Enter a moment later.
 struct Plattform : test::SkriptPlattform {
     QList<int> warteCursorBeiAusnahme;
+    bool modal = false;
     void Ausnahme(QWidget* eltern, const QString& text) override {
         warteCursorBeiAusnahme << warteCursorTiefe;
         SkriptPlattform::Ausnahme(eltern, text);
+        if (modal) ModaleBox(eltern);
+    }
+    Knopf Frage(QWidget* eltern, const QString& text, const QString& titel, Symbol symbol,
+                Knoepfe knoepfe, Knopf standard) override {
+        const Knopf antwort =
+            SkriptPlattform::Frage(eltern, text, titel, symbol, knoepfe, standard);
+        if (modal) ModaleBox(eltern);
+        return antwort;
+    }
+    static void ModaleBox(QWidget* eltern) {
+        QDialog box(eltern);
+        box.setWindowTitle(QStringLiteral("Fehler"));
+        auto* ok = new QPushButton(QStringLiteral("OK"), &box);
+        ok->setDefault(true);
+        QObject::connect(ok, &QPushButton::clicked, &box, &QDialog::accept);
+        QTimer::singleShot(20, &box, [&box] {
+            QApplication::setActiveWindow(&box);
+            QTest::keyClick(&box, Qt::Key_Return);
+        });
+        box.exec();
     }
 };
 
@@ -109,8 +135,15 @@ QAction* Befehl(QWidget& w, const char* name) {
 
 class TestErgebnisfenster : public QObject {
     Q_OBJECT
+    QTemporaryDir m_einstellungen;
+
 private Q_SLOTS:
+    void initTestCase() {
+        // The window remembers its size in the user's settings folder: keep the tests' own.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_einstellungen.path());
+    }
     void init() {
+        QSettings(QStringLiteral("Tarvik"), QStringLiteral("Tarvik")).clear();
         QFont::insertSubstitution(QStringLiteral("MS Sans Serif"),
                                   QStringLiteral("Liberation Sans"));
     }
@@ -125,6 +158,13 @@ private Q_SLOTS:
     void loeschen_data();
     void loeschen();
     void ungueltigeZahlHaeltCursorUndFenster();
+    void fehlerboxMitEigenerSchleife_data();
+    void fehlerboxMitEigenerSchleife();
+    void jederSchussSofortInDerDatei();
+    void cursorNachTabSichtbar();
+    void schreibfehlerMitEigenerSchleife();
+    void groesseUndLageGemerkt();
+    void ringwertAusserhalbAbgelehnt();
     void unlesbarerWertAusDerDatei();
     void statusleisteFolgtCursor();
     void sortieren_data();
@@ -488,6 +528,194 @@ void TestErgebnisfenster::ungueltigeZahlHaeltCursorUndFenster() {
     QVERIFY(!f.isVisible());
     QVERIFY(QFile::exists(u.z.ArbeitsdateiPfad));
     QVERIFY(QFile::exists(u.z.KonfigdateiPfad));
+}
+
+void TestErgebnisfenster::fehlerboxMitEigenerSchleife_data() {
+    QTest::addColumn<QString>("weg");
+    for (const char* weg : {"Tab", "Umschalt+Tab", "Enter", "Pfeil runter", "Pfeil hoch", "Klick",
+                            "F4", "F9", "Schliessen"})
+        QTest::newRow(weg) << QString::fromLatin1(weg);
+}
+
+// Every way out of a cell that is no number, with an error box that runs its own event loop
+// as the real one does: the window survives, keeps the cursor on the cell and lets the
+// operator correct it.
+void TestErgebnisfenster::fehlerboxMitEigenerSchleife() {
+    QFETCH(QString, weg);
+    Umgebung u;
+    u.p.modal = true;
+    TFormErgebnisse& f = u.oeffnen();
+    int sortiert = 0;
+    f.setSortiertAnzeigen([&](int, int) { ++sortiert; });
+    f.CursorSetzen(2, 5);
+    Tippen("10,,4");
+    QCOMPARE(EditorText(), "10..4");
+    QTableView* gitter = f.Gitter();
+    if (weg == "Tab") Taste(Qt::Key_Tab);
+    if (weg == "Umschalt+Tab") Taste(Qt::Key_Backtab, Qt::ShiftModifier);
+    if (weg == "Enter") {
+        Taste(Qt::Key_Return);
+        Taste(Qt::Key_Down);
+    }
+    if (weg == "Pfeil runter") Taste(Qt::Key_Down);
+    if (weg == "Pfeil hoch") Taste(Qt::Key_Up);
+    if (weg == "Klick")
+        QTest::mouseClick(gitter->viewport(), Qt::LeftButton, {},
+                          gitter->visualRect(gitter->model()->index(4, 7)).center());
+    if (weg == "F4") Taste(Qt::Key_F4);
+    if (weg == "F9") Taste(Qt::Key_F9);
+    if (weg == "Schliessen") f.close();
+    QTest::qWait(50);
+    QCOMPARE(u.p.ausnahmen.value(0), QStringLiteral("'10..4' ist kein gültiger Gleitkommawert"));
+    QVERIFY(f.isVisible());
+    QCOMPARE(sortiert, 0);
+    QCOMPARE(f.CursorZeile(), 2);
+    QCOMPARE(f.CursorSpalte(), 5);
+    QCOMPARE(Schuss(u.z, 2, 5).Ringe, 0);
+    // The cell is open again for the correction, with its text.
+    QApplication::setActiveWindow(&f);
+    QTRY_VERIFY(qobject_cast<QLineEdit*>(Fokus()));
+    QCOMPARE(EditorText(), "10..4");
+    const int fehler = u.p.ausnahmen.size();
+    Tippen("10,4");
+    Taste(Qt::Key_Tab);
+    QCOMPARE(u.p.ausnahmen.size(), fehler);
+    QCOMPARE(Schuss(u.z, 2, 5).Ringe, 1040);
+    QCOMPARE(f.CursorSpalte(), 6);
+    Taste(Qt::Key_F4);
+    QVERIFY(!f.isVisible());
+}
+
+// The grid stays open the whole evening: a crash must not take the typed shots with it.
+void TestErgebnisfenster::jederSchussSofortInDerDatei() {
+    Umgebung u;
+    QList<QList<int>> meldungen;
+    QObject::connect(u.z.Melder.get(), &Aenderungsmelder::Geaendert,
+                     [&](Aenderung art, int t, int s) {
+                         meldungen << QList{int(art), t, s};
+                     });
+    TFormErgebnisse& f = u.oeffnen();
+    const auto aufDerPlatte = [&](int t, int s) {
+        Zustand gelesen;
+        KonfigVorgaben(gelesen);
+        if (!FinaldateiLesen(gelesen, u.z.ArbeitsdateiPfad)) return -1;
+        return int(gelesen.WettkampfDaten.Teilnehmer[t].Schuss[s].Ringe);
+    };
+    f.CursorSetzen(2, 4);
+    QVERIFY(meldungen.isEmpty()); // a move over unchanged cells writes nothing
+    Tippen("9,8");
+    Taste(Qt::Key_Tab);
+    QCOMPARE(aufDerPlatte(1, 1), 980);
+    QCOMPARE(meldungen, (QList<QList<int>>{QList{int(Aenderung::Schuss), 1, 1}}));
+    Tippen("10,1");
+    Taste(Qt::Key_Down);
+    QCOMPARE(aufDerPlatte(1, 2), 1010);
+    // Overtyping the machine shot loses its position, on the disk too.
+    f.CursorSetzen(1, 3);
+    Tippen("9");
+    Taste(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(aufDerPlatte(0, 0), 900);
+    QCOMPARE(meldungen.size(), 3);
+    // Deleting all results is stored at once as well.
+    u.p.antworten << KnopfJa;
+    f.FinalergebnisseLoeschenClick();
+    QCOMPARE(aufDerPlatte(1, 1), 0);
+    QCOMPARE(meldungen.constLast(), (QList{int(Aenderung::Schuss), -1, -1}));
+}
+
+// After Tab the next cell is open with its text selected, the caret shown and the editing keys
+// working.
+void TestErgebnisfenster::cursorNachTabSichtbar() {
+    Umgebung u;
+    u.z.WettkampfDaten.Teilnehmer[1].Schuss[2].Ringe = 970;
+    TFormErgebnisse& f = u.oeffnen();
+    f.CursorSetzen(2, 4);
+    Tippen("9,5");
+    Taste(Qt::Key_Tab);
+    auto* editor = qobject_cast<QLineEdit*>(Fokus());
+    QVERIFY(editor);
+    QVERIFY(editor->isVisible());
+    QCOMPARE(f.CursorSpalte(), 5);
+    QCOMPARE(editor->text(), " 9.7");
+    QCOMPARE(editor->selectedText(), editor->text());
+    Taste(Qt::Key_Home);
+    QCOMPARE(editor->cursorPosition(), 0);
+    QVERIFY(!editor->hasSelectedText());
+    Taste(Qt::Key_End);
+    Taste(Qt::Key_Backspace);
+    Tippen("8");
+    QCOMPARE(editor->text(), " 9.8");
+    Taste(Qt::Key_Tab);
+    QCOMPARE(Schuss(u.z, 2, 5).Ringe, 980);
+}
+
+// A working file that cannot be written: the box about it comes while a cell is being left.
+void TestErgebnisfenster::schreibfehlerMitEigenerSchleife() {
+    Umgebung u;
+    u.p.modal = true;
+    u.z.ArbeitsdateiPfad = u.ordner.filePath("fehlt/Finaldat.int");
+    TFormErgebnisse& f = u.oeffnen();
+    f.CursorSetzen(2, 4);
+    Tippen("9,9");
+    Taste(Qt::Key_Tab);
+    QTest::qWait(50);
+    QCOMPARE(u.p.fragen.size(), 1);
+    QVERIFY(u.p.fragen.constFirst().text.contains("fehlt"));
+    QCOMPARE(Schuss(u.z, 2, 4).Ringe, 990);
+    QCOMPARE(f.CursorSpalte(), 5);
+    QApplication::setActiveWindow(&f);
+    QTRY_VERIFY(qobject_cast<QLineEdit*>(Fokus()));
+    // Told once per streak of failures.
+    Tippen("9,7");
+    Taste(Qt::Key_Down);
+    QCOMPARE(u.p.fragen.size(), 1);
+    QCOMPARE(Schuss(u.z, 2, 5).Ringe, 970);
+    QCOMPARE(f.CursorZeile(), 3);
+}
+
+void TestErgebnisfenster::groesseUndLageGemerkt() {
+    Umgebung u;
+    {
+        TFormErgebnisse& f = u.oeffnen();
+        // The first opening shows every column as far as the screen allows.
+        int alle = 0;
+        for (int spalte = 0; spalte < RasterSpalten; ++spalte)
+            alle += f.Gitter()->columnWidth(spalte);
+        const int bildschirm = f.screen()->availableGeometry().width();
+        QVERIFY2(f.width() >= std::min(alle, bildschirm) || f.width() == f.maximumWidth(),
+                 qPrintable(QString::number(f.width())));
+        f.resize(700, 400);
+        f.move(30, 40);
+        Taste(Qt::Key_F4);
+        QVERIFY(!f.isVisible());
+    }
+    const QByteArray cnf = [&] {
+        QFile datei(u.z.KonfigdateiPfad);
+        return datei.open(QIODevice::ReadOnly) ? datei.readAll() : QByteArray();
+    }();
+    QCOMPARE(cnf.size(), 800);
+    TFormErgebnisse& f = u.oeffnen();
+    QCOMPARE(f.size(), QSize(700, 400));
+    QCOMPARE(f.pos(), QPoint(30, 40));
+}
+
+void TestErgebnisfenster::ringwertAusserhalbAbgelehnt() {
+    Umgebung u;
+    u.p.modal = true;
+    TFormErgebnisse& f = u.oeffnen();
+    f.CursorSetzen(3, 7);
+    Tippen("104");
+    Taste(Qt::Key_Tab);
+    QTest::qWait(50);
+    QCOMPARE(u.p.ausnahmen,
+             QStringList{"Ringwert 104 bei Fuchs, Frank, E 5: erlaubt sind 0 bis 10,9"});
+    QCOMPARE(f.CursorSpalte(), 7);
+    QCOMPARE(Schuss(u.z, 3, 7).Ringe, 0);
+    QApplication::setActiveWindow(&f);
+    QTRY_COMPARE(EditorText(), "104");
+    Tippen("10,4");
+    Taste(Qt::Key_Tab);
+    QCOMPARE(Schuss(u.z, 3, 7).Ringe, 1040);
 }
 
 void TestErgebnisfenster::unlesbarerWertAusDerDatei() {

@@ -41,6 +41,9 @@ private Q_SLOTS:
     void zurueckschreiben_data();
     void zurueckschreiben();
     void ungueltigeZahlSpeichertNurDieZellenDavor();
+    void ringwertAusserhalb_data();
+    void ringwertAusserhalb();
+    void aenderungenGezaehlt();
     void ohneTeilnehmerWirdNichtsGeschrieben();
     void leereZeileBehaeltGetippteWerte();
     void bisSchuss_data();
@@ -162,6 +165,96 @@ void TestErgebnisraster::ungueltigeZahlSpeichertNurDieZellenDavor() {
         const auto f = Schreiben(z, GefuelltesRaster(z, {{{2, 3}, kaputt}}));
         QVERIFY2(f && f->text == kaputt, qPrintable(kaputt));
     }
+}
+
+void TestErgebnisraster::ringwertAusserhalb_data() {
+    QTest::addColumn<int>("zeile");
+    QTest::addColumn<int>("gespeichert"); // stored before, in hundredths
+    QTest::addColumn<QString>("getippt");
+    QTest::addColumn<int>("nachher"); // -1: refused
+    QTest::addColumn<QString>("meldung");
+    QTest::newRow("Komma vergessen")
+        << 2 << 0 << "104" << -1 << "Ringwert 104 bei Weiß, Carla, E 5: erlaubt sind 0 bis 10,9";
+    QTest::newRow("12.5") << 1 << 0 << "12.5" << -1
+                          << "Ringwert 12.5 bei Meier, Anna, E 5: erlaubt sind 0 bis 10,9";
+    QTest::newRow("10.95") << 1 << 0 << "10.95" << -1
+                           << "Ringwert 10.95 bei Meier, Anna, E 5: erlaubt sind 0 bis 10,9";
+    QTest::newRow("Zeile ohne Namen")
+        << 7 << 0 << "11" << -1 << "Ringwert 11 bei Zeile 7, E 5: erlaubt sind 0 bis 10,9";
+    QTest::newRow("10.9 gilt") << 1 << 0 << "10.9" << 1090 << "";
+    QTest::newRow("0 gilt") << 1 << 950 << "0" << 0 << "";
+    // A machine's value as the grid shows it stays what the machine sent.
+    QTest::newRow("Maschinenwert bleibt") << 1 << 1100 << "11.0" << 1100 << "";
+    QTest::newRow("Maschinenwert neu getippt")
+        << 1 << 1100 << "11.5" << -1
+        << "Ringwert 11.5 bei Meier, Anna, E 5: erlaubt sind 0 bis 10,9";
+}
+
+void TestErgebnisraster::ringwertAusserhalb() {
+    QFETCH(int, zeile);
+    QFETCH(int, gespeichert);
+    QFETCH(QString, getippt);
+    QFETCH(int, nachher);
+    QFETCH(QString, meldung);
+    Zustand z;
+    test::FinaleMitTeilnehmern(z, {"Meier, Anna", "Weiß, Carla"});
+    TSchuss& s = z.WettkampfDaten.Teilnehmer[zeile - 1].Schuss[4];
+    s.Ringe = gespeichert;
+    const auto fehler = Schreiben(z, GefuelltesRaster(z, {{{zeile, 7}, getippt}}));
+    if (nachher < 0) {
+        QVERIFY(fehler);
+        QVERIFY(fehler->ausserhalb);
+        QCOMPARE(fehler->zeile, zeile);
+        QCOMPARE(fehler->spalte, 7);
+        QCOMPARE(FehlerMeldung(z, *fehler), meldung);
+        QCOMPARE(s.Ringe, gespeichert);
+    } else {
+        QVERIFY(!fehler);
+        QCOMPARE(s.Ringe, nachher);
+    }
+    // A text that is no number keeps the toolkit's message.
+    const auto kaputt = Schreiben(z, GefuelltesRaster(z, {{{1, 3}, "1..2"}}));
+    QVERIFY(kaputt && !kaputt->ausserhalb);
+    QCOMPARE(FehlerMeldung(z, *kaputt), UmwandlungsMeldung("1..2"));
+}
+
+void TestErgebnisraster::aenderungenGezaehlt() {
+    Zustand z;
+    test::FinaleMitTeilnehmern(z, {"Meier, Anna", "Weiß, Carla"});
+    z.WettkampfDaten.Teilnehmer[0].Schuss[0] = TSchuss{1020, 310, -120, 1, {}};
+    struct Fall {
+        Zellen zellen;
+        int anzahl, teilnehmer, schuss;
+    };
+    const QList<Fall> faelle = {
+        {{}, 0, -1, -1},                                  // unchanged, position kept
+        {{{{2, 8}, "9.7"}}, 1, 1, 5},                     // one typed value
+        {{{{1, 3}, "10.2"}, {{2, 8}, "9.7"}}, 0, -1, -1}, // the same again
+        {{{{1, 3}, ""}, {{2, 9}, "8"}}, 2, -1, -1},       // two at once
+    };
+    for (const Fall& fall : faelle) {
+        Rueckschreibung r;
+        QVERIFY(!Zurueckschreiben(
+            z,
+            [&](int c, int s) {
+                return GefuelltesRaster(z, fall.zellen).value({c, s});
+            },
+            &r));
+        QCOMPARE(r.anzahl, fall.anzahl);
+        QCOMPARE(r.teilnehmer, fall.teilnehmer);
+        QCOMPARE(r.schuss, fall.schuss);
+    }
+    // The cells before a refused one count: they are stored.
+    Rueckschreibung r;
+    QVERIFY(Zurueckschreiben(
+        z,
+        [&](int c, int s) {
+            return GefuelltesRaster(z, {{{1, 4}, "10"}, {{1, 5}, "x"}}).value({c, s});
+        },
+        &r));
+    QCOMPARE(r.anzahl, 1);
+    QCOMPARE(r.teilnehmer, 0);
+    QCOMPARE(r.schuss, 1);
 }
 
 void TestErgebnisraster::ohneTeilnehmerWirdNichtsGeschrieben() {

@@ -6,10 +6,10 @@
 
 #include "audience/zuschauerbild.h"
 #include "core/desktop.h"
-#include "participants/bildschirmfotos.h"
-#include "ranking/bildschirmfotos.h"
-#include "results/bildschirmfotos.h"
 #include "core/text1252.h"
+#include "screenshots/ergebnisfotos.h"
+#include "screenshots/rangfotos.h"
+#include "screenshots/teilnehmerfotos.h"
 
 #include <QApplication>
 #include <QDir>
@@ -50,8 +50,7 @@ int main(int argc, char** argv) {
     tarvik::bildschirmfotos::StillePlattform plattform;
     for (Fotos fotos : kAlleFenster) {
         tarvik::Zustand z = BeispielFinale();
-        QCoreApplication::setApplicationName(
-            tarvik::TextLesen(z.Konfiguration.Programmtitel));
+        QCoreApplication::setApplicationName(tarvik::TextLesen(z.Konfiguration.Programmtitel));
         fotos(z, plattform, ordner);
     }
     {

@@ -69,12 +69,7 @@ QString Grund(int fehler) {
 }
 
 [[noreturn]] void Fehlschlag(const QString& name, const QString& pfad, int fehler) {
-    const QString wer = name == pfad ? name : QStringLiteral("%1 (%2)").arg(name, pfad);
-    throw PortError(QStringLiteral("Die Schnittstelle %1 kann nicht geöffnet werden: %2 "
-                                   "(Systemfehler %3).")
-                        .arg(wer, Grund(fehler))
-                        .arg(fehler),
-                    fehler);
+    throw PortError(OeffnenFehlertext(name, pfad, fehler), fehler);
 }
 
 int Wartezeit(Clock::time_point bis) {
@@ -83,6 +78,19 @@ int Wartezeit(Clock::time_point bis) {
 }
 
 } // namespace
+
+QString OeffnenFehlertext(const QString& name, const QString& pfad, int fehler) {
+    const QString wer = name == pfad ? name : QStringLiteral("%1 (%2)").arg(name, pfad);
+    QString text = QStringLiteral("Die Schnittstelle %1 kann nicht geöffnet werden: %2 "
+                                  "(Systemfehler %3).")
+                       .arg(wer, Grund(fehler))
+                       .arg(fehler);
+    // Serial devices belong to the group dialout on Debian; a new user is not in it.
+    if (fehler == EACCES || fehler == EPERM)
+        text += QStringLiteral("\nAbhilfe: Benutzer zur Gruppe dialout hinzufügen "
+                               "(sudo adduser $USER dialout), dann ab- und wieder anmelden.");
+    return text;
+}
 
 PortError::PortError(const QString& meldung, int systemFehler)
     : std::runtime_error(meldung.toStdString()), m_meldung(meldung), m_systemFehler(systemFehler) {}

@@ -41,6 +41,11 @@ private:
     int m_systemFehler;
 };
 
+// The text of PortError for a port that cannot be opened: the port (name and device path when
+// they differ), the reason for the system error code and, where the user lacks the right to
+// the device, what to do about it.
+QString OeffnenFehlertext(const QString& name, const QString& pfad, int fehler);
+
 class Port final : public Channel {
 public:
     Port();

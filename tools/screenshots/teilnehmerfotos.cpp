@@ -1,7 +1,7 @@
-#include "bildschirmfotos.h"
+#include "teilnehmerfotos.h"
 
-#include "teilnehmerfenster.h"
-#include "teilnehmerliste.h"
+#include "participants/teilnehmerfenster.h"
+#include "participants/teilnehmerliste.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "bildschirmfotos.h"
+#include "rangfotos.h"
 
-#include "ausgabefenster.h"
-#include "stechschussmeldung.h"
+#include "ranking/ausgabefenster.h"
+#include "ranking/stechschussmeldung.h"
 
 #include "core/finaldaten.h"
 

@@ -1,7 +1,7 @@
-#include "bildschirmfotos.h"
+#include "ergebnisfotos.h"
 
-#include "ergebnisfenster.h"
-#include "ergebnisraster.h"
+#include "results/ergebnisfenster.h"
+#include "results/ergebnisraster.h"
 
 #include <QApplication>
 #include <QDir>
