@@ -2,6 +2,7 @@
 // to the scoring machines without any window.
 
 #include "ausgabe.h"
+#include "drucke.h"
 #include "maschine.h"
 #include "rangliste.h"
 #include "zeige.h"
@@ -25,6 +26,9 @@ const Befehl kBefehle[] = {
      "rangliste DATEI --ordnung 0|1|2 --nach-schuss N [--format text|csv|json|html]"},
     {"maschine", &tarvik::cli::BefehlMaschine,
      "maschine test|suche|empfang [--typ 0|1|2] [--port P]..."},
+    {"drucke", &tarvik::cli::BefehlDrucke,
+     "drucke DATEI --art unsortiert|tabelle|grafik|startnummern [--ordnung 0|1|2] "
+     "[--nach-schuss N] [--einstellungen Finaldat.cnf] --pdf AUS.pdf"},
 };
 
 int Aufruf() {
@@ -39,7 +43,7 @@ int Aufruf() {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    const auto app = tarvik::cli::Anwendung(argc, argv);
     QStringList argumente = QCoreApplication::arguments().mid(1);
     if (argumente.isEmpty()) return Aufruf();
     const QString name = argumente.takeFirst();

@@ -4,11 +4,14 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
+#include <QStandardPaths>
 
 namespace tarvik {
 
@@ -105,6 +108,14 @@ QString QtPlattform::DateiSpeichern(QWidget* eltern, const DateiDialog& dialog) 
 }
 
 bool QtPlattform::DruckDialog(QWidget* eltern, QPrinter& drucker) {
+    // Without any printer the dialog still prints to a PDF file: it opens on that choice
+    // with a file name the operator can change.
+    if (QPrinterInfo::availablePrinters().isEmpty() && drucker.outputFileName().isEmpty()) {
+        QString ordner = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (ordner.isEmpty() || !QFileInfo(ordner).isDir()) ordner = QDir::homePath();
+        drucker.setOutputFormat(QPrinter::PdfFormat);
+        drucker.setOutputFileName(QDir(ordner).filePath(QStringLiteral("Tarvik-Ausdruck.pdf")));
+    }
     QPrintDialog dialog(&drucker, eltern);
     return dialog.exec() == QDialog::Accepted;
 }

@@ -43,20 +43,30 @@ TestErgebnis MaschineTesten(const MaschinenTests& k, int typ, const QString& por
 }
 
 SuchErgebnis MaschineSuchen(const MaschinenTests& k, const QStringList& ports,
-                            const std::function<void(int, const QString&)>& probe,
-                            int durchgaenge) {
+                            const std::function<void(int, const QString&)>& probe, int durchgaenge,
+                            const std::atomic<bool>* abbruch) {
     SuchErgebnis e;
     e.meldung = QStringLiteral("Keine Maschine gefunden !");
+    // True when the search must end: a stopped probe may have failed only for the stop.
+    auto aus = [&] {
+        if (!abbruch || !abbruch->load()) return false;
+        e = {};
+        e.abgebrochen = true;
+        return true;
+    };
     auto melden = [&](int typ, const QString& p) {
         if (probe) probe(typ, p);
+        return !aus();
     };
     for (int d = 0; d < durchgaenge; ++d) {
         for (int i = 0; i < ports.size(); ++i) {
             const QString& p = ports[i];
             QString text;
-            melden(kTypRm3, p);
+            if (!melden(kTypRm3, p)) return e;
             k.rm3.SetPort(p);
-            if (k.rm3.Test(text)) {
+            const bool rm3 = k.rm3.Test(text);
+            if (aus()) return e;
+            if (rm3) {
                 e = {
                     true,
                     kTypRm3,
@@ -66,9 +76,11 @@ SuchErgebnis MaschineSuchen(const MaschinenTests& k, const QStringList& ports,
                     QStringLiteral("Disag Modell %1 an\n%2 gefunden !\n\nÜbernehmen ?").arg(text, p)};
                 return e;
             }
-            melden(kTypRika, p);
+            if (!melden(kTypRika, p)) return e;
             k.rika.SetPort(p);
-            if (k.rika.Test(text) && !text.isEmpty()) {
+            const bool rika = k.rika.Test(text);
+            if (aus()) return e;
+            if (rika && !text.isEmpty()) {
                 e = {true,
                      kTypRika,
                      i,
@@ -79,9 +91,11 @@ SuchErgebnis MaschineSuchen(const MaschinenTests& k, const QStringList& ports,
                          .arg(text, p)};
                 return e;
             }
-            melden(kTypSam, p);
+            if (!melden(kTypSam, p)) return e;
             k.sam.SetPort(p);
-            if (k.sam.Test()) {
+            const bool sam = k.sam.Test();
+            if (aus()) return e;
+            if (sam) {
                 e = {
                     true,
                     kTypSam,

@@ -9,6 +9,7 @@
 
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 
 namespace tarvik {
@@ -43,15 +44,18 @@ struct SuchErgebnis {
     int portIndex = -1;
     QString port;
     QString text;
-    QString meldung; // with "Übernehmen ?" when found, else "Keine Maschine gefunden !"
+    QString meldung;          // with "Übernehmen ?" when found, else "Keine Maschine gefunden !"
+    bool abgebrochen = false; // stopped through abbruch; nothing counts then
 };
 
 // Sweeps over the ports, once for each of the dialog's machine entries (three). Throws
 // serial::PortError at the first port that cannot be opened; nothing after it is probed.
-// The callback hears of every probe before it starts.
+// The callback hears of every probe before it starts. When abbruch becomes true (from any
+// thread) no further probe starts and the search ends as abgebrochen; to cut a running probe
+// short as well, also stop the components' ports.
 SuchErgebnis MaschineSuchen(const MaschinenTests& k, const QStringList& ports,
                             const std::function<void(int typ, const QString& port)>& probe = {},
-                            int durchgaenge = 3);
+                            int durchgaenge = 3, const std::atomic<bool>* abbruch = nullptr);
 
 // The serial ports the system lists, in natural order of their names.
 QStringList SystemSchnittstellen();

@@ -5,7 +5,9 @@
 #include "core/finaldatei.h"
 #include "core/konfiguration.h"
 #include "core/text1252.h"
+#include "participants/startnummerndruck.h"
 #include "participants/teilnehmerfenster.h"
+#include "printing/druckalle.h"
 #include "ranking/ausgabefenster.h"
 #include "results/ergebnisfenster.h"
 #include "support/skriptplattform.h"
@@ -31,7 +33,7 @@ template <class T, class F> void ImNaechstenDialog(F fn) {
     });
 }
 
-}  // namespace
+} // namespace
 
 class TestZusammenspiel : public QObject {
     Q_OBJECT
@@ -47,9 +49,8 @@ void TestZusammenspiel::menueOeffnetDieFensterUndF9ZeigtDieRangliste() {
     TForm1& haupt = *start.Hauptfenster();
     QVERIFY(haupt.Aktion(Menuebefehl::Teilnehmer)->isEnabled());
     QVERIFY(haupt.Aktion(Menuebefehl::Ergebnisse)->isEnabled());
-    // Windows not built yet stay disabled.
-    QVERIFY(!haupt.Aktion(Menuebefehl::Ausgabe)->isEnabled());
-    QVERIFY(!haupt.Aktion(Menuebefehl::Einstellungen)->isEnabled());
+    QVERIFY(haupt.Aktion(Menuebefehl::Ausgabe)->isEnabled());
+    QVERIFY(haupt.Aktion(Menuebefehl::Einstellungen)->isEnabled());
 
     // Eight finalists; the two on places 2 and 3 after shot 10 shoot off.
     Zustand& z = start.zustand();
@@ -61,21 +62,39 @@ void TestZusammenspiel::menueOeffnetDieFensterUndF9ZeigtDieRangliste() {
         t.VorkampfErgebnis = vorkampf[i];
         t.VorkampfSchuss = 40;
         t.VorkampfSchnitt = vorkampf[i] * 100 / 40;
-        const int wert = 1000 - 10 * (i == 3 ? 2 : i);  // slots 2 and 3 tie
-        for (int s = 0; s < 10; ++s) t.Schuss[s].Ringe = wert;
+        const int wert = 1000 - 10 * (i == 3 ? 2 : i); // slots 2 and 3 tie
+        for (int s = 0; s < 10; ++s)
+            t.Schuss[s].Ringe = wert;
     }
     z.TeilnehmerAnzahl = 8;
-    z.WettkampfDaten.Teilnehmer[2].Schuss[10].Ringe = 950;   // Schütze 3
-    z.WettkampfDaten.Teilnehmer[3].Schuss[10].Ringe = 1020;  // Schütze 4
+    z.WettkampfDaten.Teilnehmer[2].Schuss[10].Ringe = 950;  // Schütze 3
+    z.WettkampfDaten.Teilnehmer[3].Schuss[10].Ringe = 1020; // Schütze 4
 
-    // The participant list opens from the menu and shows the finalists.
+    // The participant list opens from the menu and shows the finalists; its F8 opens the
+    // start-number cards.
     bool teilnehmerGesehen = false;
+    bool kartenGesehen = false;
     ImNaechstenDialog<TFormTeilnehmer>([&](TFormTeilnehmer* f) {
         teilnehmerGesehen = f->windowTitle().startsWith(QStringLiteral("Teilnehmer ["));
+        ImNaechstenDialog<TFormTlnStNrPrint>([&](TFormTlnStNrPrint* karten) {
+            kartenGesehen = karten->windowTitle() == QStringLiteral("Startnummern drucken");
+            karten->reject();
+        });
+        f->drucken1()->trigger();
         f->reject();
     });
     haupt.Aktion(Menuebefehl::Teilnehmer)->trigger();
     QVERIFY(teilnehmerGesehen);
+    QVERIFY(kartenGesehen);
+
+    // "&Ausgabe" opens the print-all dialog.
+    bool ausgabeGesehen = false;
+    ImNaechstenDialog<TDruckAll>([&](TDruckAll* d) {
+        ausgabeGesehen = d->windowTitle() == QStringLiteral("Ergebnisausgabe");
+        d->reject();
+    });
+    haupt.Aktion(Menuebefehl::Ausgabe)->trigger();
+    QVERIFY(ausgabeGesehen);
 
     // Results grid: cursor on shot 11 (S 1), Ctrl+F9 ranks by the final result after shot 11.
     QList<int> reihenfolge;
@@ -84,7 +103,8 @@ void TestZusammenspiel::menueOeffnetDieFensterUndF9ZeigtDieRangliste() {
         grid->CursorSetzen(1, 13);
         ImNaechstenDialog<TFormAusgabe>([&](TFormAusgabe* ausgabe) {
             bisSchuss = ausgabe->BisSchuss();
-            for (int r = 0; r < 8; ++r) reihenfolge << ausgabe->Ergebnis().Rangfolge[r];
+            for (int r = 0; r < 8; ++r)
+                reihenfolge << ausgabe->Ergebnis().Rangfolge[r];
             QTest::keyClick(ausgabe, Qt::Key_Escape);
         });
         QTest::keyClick(grid->Gitter(), Qt::Key_F9, Qt::ControlModifier);

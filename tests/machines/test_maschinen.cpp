@@ -48,6 +48,10 @@ bool Laeuft(const Simulator& m) {
     case sim::Typ::Rm3:
     case sim::Typ::Rm3Alt:
         return m.Anzahl("nachricht") >= 1;
+    case sim::Typ::Rika:
+        // Also the five settings sent at every open: while one waits for its answer no poll
+        // comes, so a machine silenced then would never see the next one.
+        return m.Polls() >= 2 && m.Anzahl("befehl") >= 5;
     default:
         return m.Polls() >= 2;
     }
@@ -355,6 +359,15 @@ void TestMaschinen::suchreihenfolge() {
     QVERIFY_THROWS_EXCEPTION(serial::PortError,
                              MaschineSuchen(k, {QStringLiteral("/dev/tarvik-fehlt"), sam.Pfad()}));
     QCOMPARE(MaschineSuchen(k, {}).meldung, QStringLiteral("Keine Maschine gefunden !"));
+
+    // Stopped before the first probe: the machine is not asked, nothing counts as found.
+    proben.clear();
+    sam.EmpfangenLeeren();
+    const std::atomic<bool> abbruch{true};
+    e = MaschineSuchen(k, {sam.Pfad()}, merken, 3, &abbruch);
+    QVERIFY(e.abgebrochen && !e.gefunden);
+    QCOMPARE(proben.size(), 1);
+    QVERIFY(sam.Empfangen().isEmpty());
 }
 
 void TestMaschinen::sucheRikaOhneVersion() {

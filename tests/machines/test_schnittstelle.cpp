@@ -51,6 +51,8 @@ void TestSchnittstelle::namen_data() {
                                              << "/dev/ttyS11";
     QTest::newRow("Name ohne Pfad") << "ttyUSB0"
                                     << "/dev/ttyUSB0";
+    QTest::newRow("Name mit Ordner") << "pts/7"
+                                     << "/dev/pts/7";
     QTest::newRow("voller Pfad bleibt") << "/dev/pts/7"
                                         << "/dev/pts/7";
     QTest::newRow("COM0 gibt es nicht") << "COM0"

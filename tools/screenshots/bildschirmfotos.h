@@ -41,5 +41,11 @@ public:
 // The windows of the core: main window, header lines, info, help.
 void BildschirmfotosKern(tarvik::Zustand& z, tarvik::Plattform& p, const QString& ordner);
 
+// The print-all dialog, the start-number dialog, and every printout as Ausdrucke.pdf.
+void BildschirmfotosDruck(tarvik::Zustand& z, tarvik::Plattform& p, const QString& ordner);
+
+// The settings dialog.
+void BildschirmfotosEinstellungen(tarvik::Zustand& z, tarvik::Plattform& p, const QString& ordner);
+
 // The live results page: HTML files and, with chromium installed, its pictures.
 void BildschirmfotosLive(tarvik::Zustand& z, tarvik::Plattform& p, const QString& ordner);

@@ -24,6 +24,8 @@ const Fotos kAlleFenster[] = {
     tarvik::BildschirmfotosTeilnehmer,
     tarvik::BildschirmfotosErgebnisse,
     tarvik::BildschirmfotosRangliste,
+    BildschirmfotosDruck,
+    BildschirmfotosEinstellungen,
     BildschirmfotosLive,
 };
 

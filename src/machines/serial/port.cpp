@@ -110,7 +110,8 @@ QString Port::resolveName(const QString& name) {
     if (treffer.hasMatch())
         return QStringLiteral("/dev/ttyS%1").arg(treffer.captured(1).toInt() - 1);
 #endif
-    if (!n.isEmpty() && !n.contains(QLatin1Char('/'))) return QStringLiteral("/dev/") + n;
+    // A name without a leading slash lives under /dev, also one with a folder ("pts/3").
+    if (!n.isEmpty() && !n.startsWith(QLatin1Char('/'))) return QStringLiteral("/dev/") + n;
     return n;
 }
 
@@ -150,11 +151,12 @@ void Port::open(const QString& name, const LineSettings& settings) {
     if (wecker < 0) aufgeben(errno);
 
     m_fd = fd;
-    m_wakeFd = wecker;
     m_path = pfad;
     m_settings = settings;
     {
+        // Under the lock: requestStop may come from another thread at any time.
         std::lock_guard lock(m_mutex);
+        m_wakeFd = wecker;
         m_input.clear();
         m_lost = false;
         m_lostReported = false;
@@ -197,11 +199,13 @@ bool Port::isLost() const {
 
 void Port::requestStop() {
     {
+        // The wake-up under the lock, so that a close on another thread cannot take the
+        // descriptor away in between.
         std::lock_guard lock(m_mutex);
         m_stop = true;
+        wake();
     }
     m_cv.notify_all();
-    wake();
 }
 
 bool Port::fillLocked() {

@@ -76,7 +76,8 @@ public:
     void clearInput() override;
     bool stopRequested() const override { return m_stop.load(); }
 
-    // Every wait ends at once, now and until the next open.
+    // Every wait ends at once, now and until the next open. Safe from any thread, also while
+    // another thread opens or closes the port.
     void requestStop();
 
     // DSR as the port reports it. A device without modem lines (a pseudo-terminal) reads as

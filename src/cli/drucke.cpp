@@ -1,0 +1,140 @@
+#include "drucke.h"
+
+#include "ausgabe.h"
+
+#include "core/desktop.h"
+#include "core/finaldatei.h"
+#include "core/finaldaten.h"
+#include "core/konfiguration.h"
+#include "participants/startnummernkarte.h"
+#include "printing/ergebnisdruck.h"
+
+#include <QGuiApplication>
+#include <QPageSize>
+#include <QPdfWriter>
+
+#include <cstring>
+#include <optional>
+
+namespace tarvik::cli {
+
+namespace {
+
+const char kAufruf[] =
+    "Aufruf: tarvikfinal drucke DATEI --art unsortiert|tabelle|grafik|startnummern "
+    "[--ordnung 0|1|2] [--nach-schuss N] [--einstellungen Finaldat.cnf] --pdf AUS.pdf";
+
+std::optional<int> Ganzzahl(const QString& text, int min, int max) {
+    bool ok = false;
+    const int wert = text.toInt(&ok);
+    if (!ok || wert < min || wert > max) return std::nullopt;
+    return wert;
+}
+
+int Aufruf() {
+    Fehler(QString::fromUtf8(kAufruf));
+    return 1;
+}
+
+} // namespace
+
+std::unique_ptr<QCoreApplication> Anwendung(int& argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "drucke") == 0) {
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        return std::make_unique<QGuiApplication>(argc, argv);
+    }
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
+int BefehlDrucke(const QStringList& argumente) {
+    QString datei, art, einstellungen, pdf;
+    int sortierung = 0;
+    std::optional<int> bisSchuss;
+    for (int i = 0; i < argumente.size(); ++i) {
+        QString name = argumente[i];
+        QString wert;
+        const bool option = name.startsWith(QLatin1String("--"));
+        if (option) {
+            const qsizetype gleich = name.indexOf(QLatin1Char('='));
+            if (gleich >= 0) {
+                wert = name.mid(gleich + 1);
+                name = name.left(gleich);
+            } else if (i + 1 < argumente.size()) {
+                wert = argumente[++i];
+            } else {
+                return Aufruf();
+            }
+        }
+        if (!option && datei.isEmpty()) {
+            datei = name;
+        } else if (name == QLatin1String("--art") &&
+                   QStringList{"unsortiert", "tabelle", "grafik", "startnummern"}.contains(wert)) {
+            art = wert;
+        } else if (name == QLatin1String("--ordnung")) {
+            const std::optional<int> o = Ganzzahl(wert, 0, 2);
+            if (!o) {
+                Fehler(QStringLiteral("--ordnung: 0, 1 oder 2 erwartet, nicht \"%1\"").arg(wert));
+                return 1;
+            }
+            sortierung = *o;
+        } else if (name == QLatin1String("--nach-schuss")) {
+            bisSchuss = Ganzzahl(wert, 0, SchussAnzahl);
+            if (!bisSchuss) {
+                Fehler(QStringLiteral("--nach-schuss: 0 bis 15 erwartet, nicht \"%1\"").arg(wert));
+                return 1;
+            }
+        } else if (name == QLatin1String("--einstellungen") && !wert.isEmpty()) {
+            einstellungen = wert;
+        } else if (name == QLatin1String("--pdf") && !wert.isEmpty()) {
+            pdf = wert;
+        } else {
+            return Aufruf();
+        }
+    }
+    if (datei.isEmpty() || art.isEmpty() || pdf.isEmpty()) return Aufruf();
+
+    SchriftenErsetzen();
+    Zustand z;
+    KonfigVorgaben(z);
+    if (!einstellungen.isEmpty() && !KonfigLesen(z, einstellungen)) {
+        Fehler(QStringLiteral("Die Datei \"%1\" kann nicht als Einstellungsdatei gelesen werden.")
+                   .arg(einstellungen));
+        return 2;
+    }
+    if (!FinaldateiLesen(z, datei)) {
+        Fehler(QStringLiteral("Die Datei \"%1\" kann nicht als Finaldatei gelesen werden.")
+                   .arg(datei));
+        return 2;
+    }
+    if (art == QLatin1String("startnummern") && z.TeilnehmerAnzahl <= 0) {
+        Fehler(QStringLiteral("Die Datei \"%1\" enthält keine Teilnehmer: keine Startnummern.")
+                   .arg(datei));
+        return 2;
+    }
+
+    // The whole A4 sheet at 600 dpi is the page.
+    QPdfWriter schreiber(pdf);
+    schreiber.setResolution(600);
+    schreiber.setPageSize(QPageSize(QPageSize::A4));
+    schreiber.setPageMargins(QMarginsF(0, 0, 0, 0));
+    schreiber.setCreator(QStringLiteral("Tarvik"));
+    Geraeteziel ziel(schreiber);
+    const int K = SchussStand(z);
+    const Rangliste r = Berechne(z, sortierung, bisSchuss.value_or(K));
+    if (art == QLatin1String("unsortiert"))
+        DruckeUnsortiert(ziel, z);
+    else if (art == QLatin1String("tabelle"))
+        DruckeRangliste(ziel, z, r, sortierung);
+    else if (art == QLatin1String("grafik"))
+        DruckeRanggrafik(ziel, z, r, sortierung);
+    else
+        DruckeStartnummern(ziel, z);
+    ziel.Abschliessen();
+    if (!ziel.Fehler().isEmpty()) {
+        Fehler(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.").arg(pdf));
+        return 2;
+    }
+    return 0;
+}
+
+} // namespace tarvik::cli
