@@ -1,4 +1,5 @@
-// Any bytes as a participant import file, into an empty, a partly filled or a full list.
+// Any bytes as a participant import file, into an empty, a partly filled or a full list,
+// through the reader "&Importieren" uses on a file (TeilnehmerEinlesen).
 #include "core/finaldatei.h"
 #include "core/finaldaten.h"
 #include "core/konfiguration.h"
@@ -18,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t laenge) {
         z.WettkampfDaten.Teilnehmer[i].StartNr = i + 1;
     }
     z.TeilnehmerAnzahl = vorhanden;
-    const QByteArray roh(reinterpret_cast<const char*>(daten + 1), static_cast<qsizetype>(laenge - 1));
+    const QByteArray roh(reinterpret_cast<const char*>(daten + 1),
+                         static_cast<qsizetype>(laenge - 1));
     const bool ersetzen = daten[0] & 0x20;
     if (!tarvik::TeilnehmerAusBytes(z, roh, ersetzen ? 0 : vorhanden, ersetzen)) return 0;
     tarvik::TeilnehmerNachzaehlen(z);

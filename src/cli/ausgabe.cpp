@@ -9,7 +9,9 @@ void Ausgeben(const QByteArray& text) {
     std::fflush(stdout);
 }
 
-void AusgebenZeile(const QString& zeile) { Ausgeben(zeile.toUtf8() + '\n'); }
+void AusgebenZeile(const QString& zeile) {
+    Ausgeben(zeile.toUtf8() + '\n');
+}
 
 void Fehler(const QString& zeile) {
     const QByteArray text = zeile.toUtf8() + '\n';
@@ -17,4 +19,4 @@ void Fehler(const QString& zeile) {
     std::fflush(stderr);
 }
 
-}  // namespace tarvik::cli
+} // namespace tarvik::cli

@@ -31,12 +31,17 @@ const Befehl kBefehle[] = {
      "[--nach-schuss N] [--einstellungen Finaldat.cnf] --pdf AUS.pdf"},
 };
 
-int Aufruf() {
-    QString text =
-        QStringLiteral("Aufruf: tarvikfinal BEFEHL ...\n       tarvikfinal --version\nBefehle:");
+QString AufrufText() {
+    QString text = QStringLiteral("Aufruf: tarvikfinal BEFEHL ...\n       tarvikfinal --version\n  "
+                                  "     tarvikfinal --help\nBefehle:");
     for (const Befehl& b : kBefehle)
         text += QStringLiteral("\n  tarvikfinal ") + QString::fromUtf8(b.aufruf);
-    tarvik::cli::Fehler(text);
+    return text;
+}
+
+// A wrong call: the usage on stderr.
+int Aufruf() {
+    tarvik::cli::Fehler(AufrufText());
     return 1;
 }
 
@@ -50,6 +55,10 @@ int main(int argc, char** argv) {
     if (name == QLatin1String("--version")) {
         tarvik::cli::AusgebenZeile(
             QStringLiteral("tarvikfinal %1").arg(QLatin1String(tarvik::kProgrammversion)));
+        return 0;
+    }
+    if (name == QLatin1String("--help") || name == QLatin1String("-h")) {
+        tarvik::cli::AusgebenZeile(AufrufText());
         return 0;
     }
     for (const Befehl& b : kBefehle)

@@ -114,7 +114,11 @@ int Suche(const Optionen& o) {
     const SuchErgebnis e = MaschineSuchen(k, ports, [](int typ, const QString& port) {
         Fehler(QStringLiteral("prüfe %1 auf %2").arg(port, TypName(typ)));
     });
-    AusgebenZeile(e.meldung);
+    // The settings dialog's "Übernehmen ?" has nobody to answer it here.
+    QString meldung = e.meldung;
+    const QString frage = QStringLiteral("\n\nÜbernehmen ?");
+    if (meldung.endsWith(frage)) meldung.chop(frage.size());
+    AusgebenZeile(meldung);
     if (!e.gefunden) return kNichtGefunden;
     AusgebenZeile(QStringLiteral("MaschinenTyp: %1\nPort: %2").arg(e.typ).arg(e.port));
     return kGefunden;

@@ -38,7 +38,7 @@ void VorgabenBlock(JsonSchreiber& j, const char* schluessel, const TVorgaben& v)
         .ObjektEnde();
 }
 
-}  // namespace
+} // namespace
 
 QByteArray FinaleAlsJson(const TWettkampfDaten& d) {
     TMaschine maschine;
@@ -103,7 +103,8 @@ QByteArray KonfigurationAlsJson(const TKonfiguration& k) {
         .Zahl("TimerStartwertAnzeigen", k.TimerStartwertAnzeigen)
         .Zahl("TimerSchussnrAnzeigen", k.TimerSchussnrAnzeigen)
         .ListeAnfang("DruckAuswahl");
-    for (int8_t wert : k.DruckAuswahl) j.Zahl(wert);
+    for (int8_t wert : k.DruckAuswahl)
+        j.Zahl(wert);
     j.ListeEnde()
         .Zahl("VorbereitungMinuten", k.VorbereitungMinuten)
         .Zahl("DialogAusblenden", k.DialogAusblenden)
@@ -127,20 +128,34 @@ int BefehlZeige(const QStringList& argumente) {
         Fehler(QStringLiteral("Die Datei \"%1\" kann nicht geöffnet werden.").arg(pfad));
         return 2;
     }
+    // A file cut short is shown (older tools write such files), the missing part as zeros,
+    // but not without a word.
+    auto kurzWarnen = [&](qsizetype soll) {
+        if (roh.size() < soll)
+            Fehler(QStringLiteral("Warnung: Die Datei \"%1\" ist unvollständig (%2 von %3 Bytes); "
+                                  "der fehlende Teil wird als Nullen gezeigt.")
+                       .arg(pfad)
+                       .arg(roh.size())
+                       .arg(soll));
+    };
     if (KennungPasst(roh, FinalKennung)) {
+        kurzWarnen(sizeof(TWettkampfDaten));
         TWettkampfDaten d{};
         std::memcpy(&d, roh.constData(), std::min<std::size_t>(roh.size(), sizeof d));
         Ausgeben(FinaleAlsJson(d));
         return 0;
     }
     if (KennungPasst(roh, KonfigKennung)) {
+        kurzWarnen(sizeof(TKonfiguration));
         TKonfiguration k{};
         std::memcpy(&k, roh.constData(), std::min<std::size_t>(roh.size(), sizeof k));
         Ausgeben(KonfigurationAlsJson(k));
         return 0;
     }
-    Fehler(QStringLiteral("Die Datei \"%1\" ist weder eine Finaldatei noch eine Konfigurationsdatei.").arg(pfad));
+    Fehler(
+        QStringLiteral("Die Datei \"%1\" ist weder eine Finaldatei noch eine Konfigurationsdatei.")
+            .arg(pfad));
     return 2;
 }
 
-}  // namespace tarvik::cli
+} // namespace tarvik::cli

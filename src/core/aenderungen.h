@@ -4,6 +4,7 @@
 // main window's status bar) through the one Aenderungsmelder of the state. Readers never poll
 // and never reach into a window.
 
+#include <QMap>
 #include <QObject>
 #include <QString>
 
@@ -30,9 +31,13 @@ class Aenderungsmelder : public QObject {
 public:
     using QObject::QObject;
 
-    // The text of the last failed write (file and reason); empty while writes succeed.
-    QString Schreibfehler() const { return m_schreibfehler; }
+    // What is not on disk: one line (file and reason) for each file whose last write failed;
+    // empty while writes succeed.
+    QString Schreibfehler() const;
     void SetzeSchreibfehler(const QString& text);
+    // Keeps the result of a write of pfad (empty fehler: it succeeded) and emits
+    // SchreibfehlerGeaendert when the text changes. True for the first failure of a streak.
+    bool SchreibergebnisMerken(const QString& pfad, const QString& fehler);
 
     // Emits Zeitanzeige and remembers it for those who connect later.
     void MeldeZeit(Zeitart art, const QString& text, bool laeuft);
@@ -51,18 +56,25 @@ Q_SIGNALS:
     void Zeitanzeige(tarvik::Zeitart art, const QString& text, bool laeuft);
 
 private:
-    QString m_schreibfehler;
+    QMap<QString, QString> m_fehler; // file -> text; "" for a text set from outside
     Zeitart m_zeitart = Zeitart::Keine;
     QString m_zeit;
     bool m_zeitLaeuft = false;
 };
 
 // Writes the working file now and then emits Geaendert. A failed write is told to the
-// operator once per streak of failures (through the platform, naming file and reason) and
-// kept in the melder until a write succeeds again. False when the write failed.
+// operator once per streak of failures of that file (through the platform, naming file and
+// reason) and kept in the melder until a write of it succeeds again. False when a write failed.
+// With Aenderung::Finale (a new or another final, a final under a new name, an import) the
+// settings file is written too, so that its Finaldatei names the final the working file holds.
 bool FinaleGeaendert(Zustand& z, Plattform& p, Aenderung art, int teilnehmer = -1, int schuss = -1);
 // The same for the settings file.
 bool EinstellungenGeaendert(Zustand& z, Plattform& p);
+// Writes both files as they are in memory without telling the followers (nothing changed):
+// what a window does when it closes. Failures are told as above.
+bool DateienSichern(Zustand& z, Plattform& p);
+// The same at the very end of the run, when nobody is left to ask: failures go to stderr.
+bool DateienZumSchluss(Zustand& z);
 // Only tells the followers (nothing to write): Ansicht, for example.
 void AenderungMelden(Zustand& z, Aenderung art, int teilnehmer = -1, int schuss = -1);
 

@@ -4,6 +4,7 @@
 #include "finaldaten.h"
 #include "text1252.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -40,27 +41,34 @@ int SatzUebernehmen(Zustand& z, const char* satz, int slot) {
     t.VorkampfErgebnis = ergebnis;
     t.VorkampfSchuss = k.Vorgaben.VorgabeSchussanzahl;
     t.Scheibentyp = k.Maschine.VorgabeScheibentyp;
-    t.VorkampfSchnitt = (t.VorkampfErgebnis > 0 && t.VorkampfSchuss > 0)
-                            ? static_cast<int32_t>(int64_t(t.VorkampfErgebnis) * 100 / t.VorkampfSchuss)
-                            : 0;
+    t.VorkampfSchnitt =
+        (t.VorkampfErgebnis > 0 && t.VorkampfSchuss > 0)
+            ? static_cast<int32_t>(int64_t(t.VorkampfErgebnis) * 100 / t.VorkampfSchuss)
+            : 0;
     return slot + 1;
 }
 
-}  // namespace
+} // namespace
 
-bool FinaldateiSchreiben(Zustand& z, const QString& pfad) {
+bool FinaldateiSchreiben(Zustand& z, const QString& pfad, QString* grund) {
     KopienAktualisieren(z);
-    return DateiErsetzen(pfad, QByteArray(reinterpret_cast<const char*>(&z.WettkampfDaten), sizeof z.WettkampfDaten));
+    return DateiErsetzen(
+        pfad, QByteArray(reinterpret_cast<const char*>(&z.WettkampfDaten), sizeof z.WettkampfDaten),
+        grund);
 }
 
-bool FinaldateiLesen(Zustand& z, const QString& pfad) {
+bool FinaldateiLesen(Zustand& z, const QString& pfad, qsizetype* laenge) {
     QByteArray roh;
-    return DateiAnfangLesen(pfad, sizeof(TWettkampfDaten), roh) && FinaleAusBytes(z, roh);
+    if (!DateiAnfangLesen(pfad, sizeof(TWettkampfDaten), roh) || !FinaleAusBytes(z, roh))
+        return false;
+    if (laenge) *laenge = roh.size();
+    return true;
 }
 
 bool FinaleAusBytes(Zustand& z, const QByteArray& roh) {
     if (!KennungPasst(roh, FinalKennung)) return false;
-    const auto n = std::min<std::size_t>(static_cast<std::size_t>(roh.size()), sizeof z.WettkampfDaten);
+    const auto n =
+        std::min<std::size_t>(static_cast<std::size_t>(roh.size()), sizeof z.WettkampfDaten);
     std::memcpy(&z.WettkampfDaten, roh.constData(), n);
     TeilnehmerNachzaehlen(z);
     return true;
@@ -70,9 +78,9 @@ bool TeilnehmerImportieren(Zustand& z, Plattform& plattform, QWidget* eltern, co
     bool ersetzen = false;
     int slot = 0;
     if (z.TeilnehmerAnzahl >= MaxTeilnehmer) {
-        const Knopf antwort =
-            plattform.Frage(eltern, QStringLiteral("Vorhandene Teilnehmer überschreiben ?"),
-                            QStringLiteral("Abrage"), Symbol::Frage, KnopfJa | KnopfNein, KnopfNein);
+        const Knopf antwort = plattform.Frage(
+            eltern, QStringLiteral("Vorhandene Teilnehmer überschreiben ?"),
+            QStringLiteral("Abrage"), Symbol::Frage, KnopfJa | KnopfNein, KnopfNein);
         if (antwort != KnopfJa) return true;
         ersetzen = true;
     } else if (z.TeilnehmerAnzahl > 0) {
@@ -86,16 +94,20 @@ bool TeilnehmerImportieren(Zustand& z, Plattform& plattform, QWidget* eltern, co
         if (!ersetzen) slot = z.TeilnehmerAnzahl;
     }
 
-    // Records are read one by one up to the end of the file or until slot 19 is filled,
-    // however many empty names come before.
     const QFileInfo info(pfad);
     if (pfad.isEmpty() || !info.isFile()) return false;
     QFile datei(pfad);
     if (!datei.open(QIODevice::ReadOnly)) return false;
-    if (!KennungPasst(datei.read(20), ImportKennung)) return false;
+    return TeilnehmerEinlesen(z, datei, slot, ersetzen);
+}
+
+bool TeilnehmerEinlesen(Zustand& z, QIODevice& quelle, int slot, bool ersetzen) {
+    if (!KennungPasst(quelle.read(20), ImportKennung)) return false;
     slot = ImportBeginnen(z, slot, ersetzen);
+    // Records are read one by one up to the end of the file or until slot 19 is filled,
+    // however many empty names come before.
     while (slot < MaxTeilnehmer) {
-        const QByteArray satz = datei.read(kImportSatz);
+        const QByteArray satz = quelle.read(kImportSatz);
         if (satz.size() < kImportSatz) break;
         slot = SatzUebernehmen(z, satz.constData(), slot);
     }
@@ -103,11 +115,10 @@ bool TeilnehmerImportieren(Zustand& z, Plattform& plattform, QWidget* eltern, co
 }
 
 bool TeilnehmerAusBytes(Zustand& z, const QByteArray& roh, int slot, bool ersetzen) {
-    if (!KennungPasst(roh, ImportKennung)) return false;
-    slot = ImportBeginnen(z, slot, ersetzen);
-    for (qsizetype pos = 20; pos + kImportSatz <= roh.size() && slot < MaxTeilnehmer; pos += kImportSatz)
-        slot = SatzUebernehmen(z, roh.constData() + pos, slot);
-    return true;
+    QBuffer puffer;
+    puffer.setData(roh);
+    puffer.open(QIODevice::ReadOnly);
+    return TeilnehmerEinlesen(z, puffer, slot, ersetzen);
 }
 
-}  // namespace tarvik
+} // namespace tarvik

@@ -1,6 +1,7 @@
 #include "hauptfenster.h"
 
 #include "dateibefehle.h"
+#include "dateihilfen.h"
 #include "finaldatei.h"
 #include "finaldaten.h"
 #include "konfiguration.h"
@@ -63,10 +64,18 @@ TForm1::TForm1(Zustand& z, Plattform& p, QWidget* eltern) : QMainWindow(eltern),
     m_labelKopfzeilen->setAutoFillBackground(true);
     m_labelKopfzeilen->setGeometry(kLabelLinks, 0, 773, 493);
 
-    auto* statustext =
-        new QLabel(QStringLiteral("...eine Software für den Schießsport von Velmarin"));
-    statustext->setAlignment(Qt::AlignCenter);
-    statusBar()->addWidget(statustext, 1);
+    m_statustext = new QLabel(QStringLiteral("...eine Software für den Schießsport von Velmarin"));
+    m_statustext->setAlignment(Qt::AlignCenter);
+    statusBar()->addWidget(m_statustext, 1);
+    // While the files cannot be written, the status bar says so instead.
+    m_schreibfehler = new QLabel;
+    m_schreibfehler->setObjectName(QStringLiteral("LabelSchreibfehler"));
+    m_schreibfehler->setTextFormat(Qt::PlainText);
+    m_schreibfehler->setStyleSheet(QStringLiteral("QLabel { color: #b00000; font-weight: bold; }"));
+    statusBar()->addWidget(m_schreibfehler, 1);
+    SchreibfehlerZeigen(m_z.Melder->Schreibfehler());
+    connect(m_z.Melder.get(), &Aenderungsmelder::SchreibfehlerGeaendert, this,
+            &TForm1::SchreibfehlerZeigen);
     statusBar()->setSizeGripEnabled(true);
     statusBar()->installEventFilter(this);
 
@@ -178,6 +187,15 @@ void TForm1::KopfzeilenPlatzieren() {
                                    std::max(0, hoehe - kLabelRandUnten));
 }
 
+void TForm1::SchreibfehlerZeigen(const QString& text) {
+    // One line in the bar; the whole text, one file per line, as its tooltip.
+    m_schreibfehler->setText(text.section(QLatin1Char('\n'), 0, 0) +
+                             (text.contains(QLatin1Char('\n')) ? QStringLiteral(" …") : QString()));
+    m_schreibfehler->setToolTip(text);
+    m_schreibfehler->setVisible(!text.isEmpty());
+    m_statustext->setVisible(text.isEmpty());
+}
+
 void TForm1::FinaldateiSetzen(const QString& pfad) {
     TextSchreiben(m_z.Konfiguration.Finaldatei, pfad);
     TitelSetzen();
@@ -206,6 +224,7 @@ void TForm1::Neu1Click() {
         // A start directory whose path the field cannot hold gives no name rather than a
         // wrong one; "Speichern" then asks for "Speichern unter...".
         FinaldateiSetzen(PasstInFinaldatei(pfad) ? pfad : QString());
+        FinaleGeaendert(m_z, m_p, Aenderung::Finale);
     }
     update();
 }
@@ -227,25 +246,37 @@ void TForm1::Oeffnen1Click() {
     if (antwort != KnopfOk) return;
     // A file that cannot be read leaves the final as it was: an empty final under the old
     // name would let "Speichern" overwrite that file with nothing.
-    const TWettkampfDaten bisher = m_z.WettkampfDaten;
-    const int bisherAnzahl = m_z.TeilnehmerAnzahl;
+    QByteArray roh;
     bool gelesen = false;
     {
         WarteCursor warten(m_p);
-        NeueFinaldaten(m_z);
-        gelesen = FinaldateiLesen(m_z, pfad);
-        if (!gelesen) {
-            m_z.WettkampfDaten = bisher;
-            m_z.TeilnehmerAnzahl = bisherAnzahl;
-        }
+        gelesen =
+            DateiAnfangLesen(pfad, sizeof(TWettkampfDaten), roh) && KennungPasst(roh, FinalKennung);
     }
-    if (gelesen) {
-        FinaldateiSetzen(pfad);
-        update();
-    } else {
+    if (!gelesen) {
         m_p.Meldung(this, QStringLiteral("Fehler beim Einlesen der Datei"),
                     QStringLiteral("Fehler"), Symbol::Fehler);
+        return;
     }
+    // A file cut short (older tools write such files) would replace the finalists it lacks
+    // with empty slots.
+    if (roh.size() < qsizetype(sizeof(TWettkampfDaten)) &&
+        m_p.Frage(this,
+                  QStringLiteral("Die Datei ist unvollständig (%1 von %2 Bytes).\nTrotzdem öffnen?")
+                      .arg(roh.size())
+                      .arg(sizeof(TWettkampfDaten)),
+                  QStringLiteral("Abfrage"), Symbol::Frage, KnopfJa | KnopfNein,
+                  KnopfNein) != KnopfJa)
+        return;
+    {
+        WarteCursor warten(m_p);
+        NeueFinaldaten(m_z);
+        FinaleAusBytes(m_z, roh);
+        FinaldateiSetzen(pfad);
+    }
+    // Outside the hourglass: a failed write asks for attention.
+    FinaleGeaendert(m_z, m_p, Aenderung::Finale);
+    update();
 }
 
 void TForm1::Speichern1Click() {
@@ -276,11 +307,14 @@ void TForm1::Speichernunter1Click() {
         WarteCursor warten(m_p);
         geschrieben = FinaldateiSchreiben(m_z, pfad);
     }
-    if (geschrieben)
+    if (geschrieben) {
         FinaldateiSetzen(pfad);
-    else
+        // The working file's final now goes by this name, in the settings too.
+        FinaleGeaendert(m_z, m_p, Aenderung::Finale);
+    } else {
         m_p.Meldung(this, QStringLiteral("Fehler beim Schreiben der Datei"),
                     QStringLiteral("Fehler"), Symbol::Fehler);
+    }
 }
 
 void TForm1::Programmbeenden1Click() {

@@ -63,12 +63,15 @@ protected:
 
 private:
     void FinaldateiSetzen(const QString& pfad);
+    void SchreibfehlerZeigen(const QString& text);
     bool PfadPruefen(const QString& pfad);
     void KopfzeilenPlatzieren();
 
     Zustand& m_z;
     Plattform& m_p;
     QLabel* m_labelKopfzeilen = nullptr;
+    QLabel* m_statustext = nullptr;
+    QLabel* m_schreibfehler = nullptr;
     std::array<QAction*, 6> m_aktionen{};
     std::array<QDialog*, 6> m_fenster{};
 };

@@ -4,6 +4,7 @@
 #include "text1252.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace tarvik {
@@ -12,7 +13,66 @@ namespace {
 constexpr int32_t kDunkelgruen = 0x007F00;
 constexpr int32_t kGelb = 0x00FFFF;
 
-}  // namespace
+// Where each field begins, in file order, and the record's end. A short file is taken up to
+// the last of these it reaches: a field it cuts in the middle would be half a number or half a
+// path, so that field and all after it keep their defaults.
+constexpr std::size_t kMaschine = offsetof(TKonfiguration, Maschine);
+constexpr std::size_t kVorgaben = offsetof(TKonfiguration, Vorgaben);
+constexpr std::size_t kFeldanfaenge[] = {
+    offsetof(TKonfiguration, Kennung),
+    offsetof(TKonfiguration, Beschreibung),
+    offsetof(TKonfiguration, reserviert1),
+    offsetof(TKonfiguration, TimerStartwert),
+    offsetof(TKonfiguration, TimerTon),
+    kMaschine + offsetof(TMaschine, ComPort),
+    kMaschine + offsetof(TMaschine, ComPortIndex),
+    kMaschine + offsetof(TMaschine, MaschinenTyp),
+    kMaschine + offsetof(TMaschine, VorgabeScheibentyp),
+    kMaschine + offsetof(TMaschine, ScheibendruckerEin),
+    kMaschine + offsetof(TMaschine, Drucktext),
+    kMaschine + offsetof(TMaschine, Hundertstel),
+    kMaschine + offsetof(TMaschine, reserviert),
+    offsetof(TKonfiguration, reserviert2),
+    kVorgaben + offsetof(TVorgaben, VorgabeSchussanzahl),
+    kVorgaben + offsetof(TVorgaben, AutoSchnitt),
+    kVorgaben + offsetof(TVorgaben, AusgabeGrafik),
+    kVorgaben + offsetof(TVorgaben, AusgabeStart),
+    kVorgaben + offsetof(TVorgaben, AlleEinschuesse),
+    kVorgaben + offsetof(TVorgaben, GrafikStart),
+    kVorgaben + offsetof(TVorgaben, reserviert),
+    offsetof(TKonfiguration, Finaldatei),
+    offsetof(TKonfiguration, Schriftgroesse),
+    offsetof(TKonfiguration, StNrA4),
+    offsetof(TKonfiguration, StNrName),
+    offsetof(TKonfiguration, StNrErgebnis),
+    offsetof(TKonfiguration, StNrSchnitt),
+    offsetof(TKonfiguration, StNrScheibentyp),
+    offsetof(TKonfiguration, StNrAlle),
+    offsetof(TKonfiguration, StNrAb),
+    offsetof(TKonfiguration, reserviert3),
+    offsetof(TKonfiguration, TimerMitAufrufStarten),
+    offsetof(TKonfiguration, TimerStartwertAnzeigen),
+    offsetof(TKonfiguration, TimerSchussnrAnzeigen),
+    offsetof(TKonfiguration, DruckAuswahl),
+    offsetof(TKonfiguration, VorbereitungMinuten),
+    offsetof(TKonfiguration, DialogAusblenden),
+    offsetof(TKonfiguration, reserviert4),
+    offsetof(TKonfiguration, Hintergrundfarbe),
+    offsetof(TKonfiguration, Schriftfarbe),
+    offsetof(TKonfiguration, FarbenGesetzt),
+    offsetof(TKonfiguration, Programmtitel),
+    offsetof(TKonfiguration, reserviert5),
+    sizeof(TKonfiguration),
+};
+
+std::size_t GanzeFelder(std::size_t laenge) {
+    std::size_t bis = 0;
+    for (const std::size_t anfang : kFeldanfaenge)
+        if (anfang <= laenge) bis = anfang;
+    return bis;
+}
+
+} // namespace
 
 void KonfigVorgaben(TKonfiguration& k) {
     std::memset(&k, 0, sizeof k);
@@ -43,7 +103,9 @@ void KonfigVorgaben(TKonfiguration& k) {
     TextSchreiben(k.Programmtitel, QStringLiteral("Tarvik 1"));
 }
 
-void KonfigVorgaben(Zustand& z) { KonfigVorgaben(z.Konfiguration); }
+void KonfigVorgaben(Zustand& z) {
+    KonfigVorgaben(z.Konfiguration);
+}
 
 bool KonfigLesen(Zustand& z, const QString& pfad) {
     QByteArray roh;
@@ -52,9 +114,11 @@ bool KonfigLesen(Zustand& z, const QString& pfad) {
 
 bool KonfigAusBytes(Zustand& z, const QByteArray& roh) {
     if (!KennungPasst(roh, KonfigKennung)) return false;
-    // A short file fills the first bytes; the rest of the record comes out zero.
+    // A short file (cut off, or an older program's) fills the fields it holds whole; the
+    // others keep their defaults, which is what gets written back.
     TKonfiguration neu{};
-    std::memcpy(&neu, roh.constData(), std::min<std::size_t>(static_cast<std::size_t>(roh.size()), sizeof neu));
+    KonfigVorgaben(neu);
+    std::memcpy(&neu, roh.constData(), GanzeFelder(static_cast<std::size_t>(roh.size())));
     if (neu.FarbenGesetzt <= 0) {
         neu.Hintergrundfarbe = kDunkelgruen;
         neu.Schriftfarbe = kGelb;
@@ -64,8 +128,12 @@ bool KonfigAusBytes(Zustand& z, const QByteArray& roh) {
     return true;
 }
 
-bool KonfigSchreiben(const Zustand& z, const QString& pfad) {
-    return DateiErsetzen(pfad, QByteArray(reinterpret_cast<const char*>(&z.Konfiguration), sizeof z.Konfiguration));
+bool KonfigSchreiben(const Zustand& z, const QString& pfad, QString* grund) {
+    return KonfigSchreiben(z.Konfiguration, pfad, grund);
+}
+
+bool KonfigSchreiben(const TKonfiguration& k, const QString& pfad, QString* grund) {
+    return DateiErsetzen(pfad, QByteArray(reinterpret_cast<const char*>(&k), sizeof k), grund);
 }
 
 QColor FarbeAusWert(int32_t wert) {
@@ -74,8 +142,9 @@ QColor FarbeAusWert(int32_t wert) {
 }
 
 int32_t WertAusFarbe(const QColor& farbe) {
-    return static_cast<int32_t>(static_cast<uint32_t>(farbe.red()) | (static_cast<uint32_t>(farbe.green()) << 8) |
+    return static_cast<int32_t>(static_cast<uint32_t>(farbe.red()) |
+                                (static_cast<uint32_t>(farbe.green()) << 8) |
                                 (static_cast<uint32_t>(farbe.blue()) << 16));
 }
 
-}  // namespace tarvik
+} // namespace tarvik

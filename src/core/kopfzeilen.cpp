@@ -1,7 +1,6 @@
 #include "kopfzeilen.h"
 
-#include "finaldatei.h"
-#include "konfiguration.h"
+#include "aenderungen.h"
 #include "oberflaeche.h"
 #include "tastenvorschau.h"
 #include "text1252.h"
@@ -134,8 +133,11 @@ void TFormKopfzeilen::ButtonHilfeClick() {
 
 void TFormKopfzeilen::done(int ergebnis) {
     QDialog::done(ergebnis);
-    KonfigSchreiben(m_z, m_z.KonfigdateiPfad);
-    FinaldateiSchreiben(m_z, m_z.ArbeitsdateiPfad);
+    // Closing writes both files, whichever way (this dialog changes no setting, but the
+    // settings are written as every window that closes does); after OK the new lines are on
+    // disk before the followers hear of them.
+    DateienSichern(m_z, m_p);
+    if (ergebnis == Accepted) AenderungMelden(m_z, Aenderung::Kopfzeilen);
 }
 
 } // namespace tarvik

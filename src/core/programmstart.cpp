@@ -15,10 +15,24 @@
 #include "text1252.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QStringDecoder>
 #include <QTimer>
 
+#include <cerrno>
+#include <cstdio>
+
 namespace tarvik {
+
+namespace {
+
+bool VorhandenOderLink(const QString& pfad) {
+    const QFileInfo info(pfad);
+    return info.exists() || info.isSymLink();
+}
+
+} // namespace
 
 QString VeranstalterLesen(const QString& pfad) {
     QByteArray roh;
@@ -70,12 +84,35 @@ bool Programmstart::Starten(const QList<Fensterbauer>& weitereFenster) {
     m_z.ArbeitsdateiPfad = PfadVerbinden(m_z.Arbeitsverzeichnis, QStringLiteral("Finaldat.int"));
     m_z.KonfigdateiPfad = PfadVerbinden(m_z.Arbeitsverzeichnis, QStringLiteral("Finaldat.cnf"));
     try {
+        // What a writer killed in the middle left beside the two files.
+        ResteEntfernen(m_startverzeichnis, QStringLiteral("Finaldat.*.tmp*"));
         m_z.Veranstalter = VeranstalterLesen(
             PfadVerbinden(m_z.Arbeitsverzeichnis, QStringLiteral("Veranstalter.txt")));
-        if (!KonfigLesen(m_z, m_z.KonfigdateiPfad)) KonfigVorgaben(m_z);
+        if (KonfigLesen(m_z, m_z.KonfigdateiPfad)) {
+            m_z.GesicherteFinaldatei = TextLesen(m_z.Konfiguration.Finaldatei);
+        } else {
+            KonfigVorgaben(m_z);
+            // No file names no final; a file that cannot be read may name any.
+            if (!VorhandenOderLink(m_z.KonfigdateiPfad)) m_z.GesicherteFinaldatei = QString();
+        }
         m_konfigBereit = true;
-        // Finaldatei stays as the settings hold it.
-        if (!FinaldateiLesen(m_z, m_z.ArbeitsdateiPfad)) NeueFinaldaten(m_z);
+        QStringList hinweise;
+        qsizetype gelesen = 0;
+        if (FinaldateiLesen(m_z, m_z.ArbeitsdateiPfad, &gelesen)) {
+            // Finaldatei stays as the settings hold it.
+            m_z.ArbeitsdateiAktuell = true;
+            if (gelesen < qsizetype(sizeof(TWettkampfDaten)))
+                hinweise << QStringLiteral("Die Datei ist unvollständig (%1 von %2 Bytes).\n%3")
+                                .arg(gelesen)
+                                .arg(sizeof(TWettkampfDaten))
+                                .arg(m_z.ArbeitsdateiPfad);
+        } else {
+            if (VorhandenOderLink(m_z.ArbeitsdateiPfad)) hinweise << UnlesbaresBeiseite();
+            NeueFinaldaten(m_z);
+            // The new final is no saved one: under the settings' name, "Speichern" would
+            // overwrite that final with this empty one.
+            m_z.Konfiguration.Finaldatei[0] = '\0';
+        }
         m_finaleBereit = true;
 
         // The program's title names the application; it is not added to the window titles
@@ -98,11 +135,41 @@ bool Programmstart::Starten(const QList<Fensterbauer>& weitereFenster) {
         for (const Fensterbauer& bauer : weitereFenster)
             if (bauer) bauer(umfeld);
         m_hauptfenster->show();
+        for (const QString& hinweis : hinweise)
+            m_p.Meldung(m_hauptfenster.get(), hinweis, QStringLiteral("Meldung"), Symbol::Warnung);
+        // The final just loaded is on disk from the first moment, with its name in the
+        // settings; a folder that takes no files is told now, not after the first shot.
+        FinaleGeaendert(m_z, m_p, Aenderung::Finale);
         return true;
     } catch (...) {
         m_p.Ausnahme(nullptr, AusnahmeText(std::current_exception()));
         return false;
     }
+}
+
+QString Programmstart::UnlesbaresBeiseite() {
+    // Kept for whoever can still make something of it; the end of the run would otherwise
+    // replace it with the new, empty final.
+    const QString stempel =
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString ziel = m_z.ArbeitsdateiPfad + QStringLiteral(".unlesbar-") + stempel;
+    for (int n = 2; VorhandenOderLink(ziel); ++n)
+        ziel = m_z.ArbeitsdateiPfad + QStringLiteral(".unlesbar-%1-%2").arg(stempel).arg(n);
+    if (std::rename(QFile::encodeName(m_z.ArbeitsdateiPfad).constData(),
+                    QFile::encodeName(ziel).constData()) == 0)
+        return QStringLiteral("Die Arbeitsdatei \"%1\" ist nicht lesbar.\nSie wurde als \"%2\" "
+                              "aufbewahrt; ein neues Finale wurde angelegt.")
+            .arg(m_z.ArbeitsdateiPfad, QFileInfo(ziel).fileName());
+    const QString grund = FehlerGrund(errno);
+    const QString pfad = m_z.ArbeitsdateiPfad;
+    // It must not be overwritten, so this run keeps the final in memory only.
+    m_z.ArbeitsdateiPfad.clear();
+    m_z.Melder->SetzeSchreibfehler(
+        QStringLiteral("Die Arbeitsdatei \"%1\" wird in diesem Lauf nicht geschrieben.").arg(pfad));
+    return QStringLiteral("Die Arbeitsdatei \"%1\" ist nicht lesbar und konnte nicht umbenannt "
+                          "werden: %2.\nSie wird in diesem Lauf nicht überschrieben; die Eingaben "
+                          "werden nicht gesichert.")
+        .arg(pfad, grund);
 }
 
 int Programmstart::Ausfuehren(const QList<Fensterbauer>& weitereFenster) {
@@ -118,9 +185,16 @@ void Programmstart::Beenden() {
 }
 
 void Programmstart::DateienSchreiben() {
-    // A failed write at the end is silent; there is nobody left to tell.
-    if (m_konfigBereit) KonfigSchreiben(m_z, m_z.KonfigdateiPfad);
-    if (m_finaleBereit) FinaldateiSchreiben(m_z, m_z.ArbeitsdateiPfad);
+    // There is nobody left to ask: a failed write goes to stderr.
+    if (m_finaleBereit) {
+        DateienZumSchluss(m_z);
+    } else if (m_konfigBereit) {
+        QString grund;
+        if (!KonfigSchreiben(m_z, m_z.KonfigdateiPfad, &grund))
+            std::fprintf(stderr, "tarvik: Die Datei \"%s\" konnte nicht geschrieben werden: %s.\n",
+                         QFile::encodeName(m_z.KonfigdateiPfad).constData(),
+                         grund.toUtf8().constData());
+    }
 }
 
 void Programmstart::GeordnetBeenden() {

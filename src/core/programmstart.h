@@ -67,6 +67,8 @@ public:
 
 private:
     void DateienSchreiben();
+    // Renames an unreadable working file aside; the notice for the operator.
+    QString UnlesbaresBeiseite();
 
     Zustand m_z;
     Plattform& m_p;

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 namespace tarvik {
 
@@ -34,6 +35,14 @@ struct Zustand {
     // the live page and the audience display follow it.
     int AnsichtSortierung = 0;
     bool AnsichtGrafik = false;
+
+    // What the two files on disk hold, so that the settings file never names a final the
+    // working file does not hold (aenderungen.cpp): the Finaldatei of the settings file (none:
+    // not known, as after a settings file that could not be read), and whether the working
+    // file holds the final in memory (false from the loading of another final until it has
+    // been written).
+    std::optional<QString> GesicherteFinaldatei;
+    bool ArbeitsdateiAktuell = false;
 
     // Tells every follower of the final about each change (see aenderungen.h). Shared by
     // copies of the state, so a copy made for a picture does not lose it.

@@ -76,11 +76,21 @@ QByteArray JsonSchreiber::Maskiert(const QString& text) {
     for (const QChar c : text) {
         const char16_t u = c.unicode();
         switch (u) {
-        case '"': aus += "\\\""; break;
-        case '\\': aus += "\\\\"; break;
-        case '\n': aus += "\\n"; break;
-        case '\r': aus += "\\r"; break;
-        case '\t': aus += "\\t"; break;
+        case '"':
+            aus += "\\\"";
+            break;
+        case '\\':
+            aus += "\\\\";
+            break;
+        case '\n':
+            aus += "\\n";
+            break;
+        case '\r':
+            aus += "\\r";
+            break;
+        case '\t':
+            aus += "\\t";
+            break;
         default:
             if (u < 0x20 || (u >= 0x7F && u <= 0x9F))
                 aus += QByteArray("\\u") + QByteArray::number(u, 16).rightJustified(4, '0');

@@ -30,9 +30,11 @@ Lauf Starten(const QStringList& argumente) {
     return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
 }
 
-void Int32(QByteArray& b, int off, qint32 v) { qToLittleEndian(v, b.data() + off); }
+void Int32(QByteArray& b, int off, qint32 v) {
+    qToLittleEndian(v, b.data() + off);
+}
 
-}  // namespace
+} // namespace
 
 class TestZeige : public QObject {
     Q_OBJECT
@@ -43,7 +45,48 @@ private Q_SLOTS:
     void konfiguration();
     void fehler_data();
     void fehler();
+    void kurzeDateiWarnt_data();
+    void kurzeDateiWarnt();
 };
+
+void TestZeige::kurzeDateiWarnt_data() {
+    QTest::addColumn<bool>("finale");
+    QTest::addColumn<int>("laenge");
+    QTest::newRow("finale 1084 bytes") << true << 1084;
+    QTest::newRow("finale ganz") << true << 6484;
+    QTest::newRow("konfiguration 300 bytes") << false << 300;
+    QTest::newRow("konfiguration ganz") << false << 800;
+}
+
+void TestZeige::kurzeDateiWarnt() {
+    QFETCH(bool, finale);
+    QFETCH(int, laenge);
+    Zustand z;
+    KonfigVorgaben(z);
+    NeueFinaldaten(z);
+    const QByteArray ganz = finale
+                                ? QByteArray(reinterpret_cast<const char*>(&z.WettkampfDaten), 6484)
+                                : QByteArray(reinterpret_cast<const char*>(&z.Konfiguration), 800);
+    const QString pfad = m_dir.filePath(QStringLiteral("kurz-%1").arg(laenge));
+    QFile f(pfad);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(ganz.left(laenge));
+    f.close();
+    const Lauf l = Starten({"zeige", pfad});
+    // Shown all the same, with a warning on stderr when cut short.
+    QCOMPARE(l.code, 0);
+    QVERIFY(QJsonDocument::fromJson(l.aus).isObject());
+    if (laenge == ganz.size())
+        QVERIFY(l.fehler.isEmpty());
+    else
+        QCOMPARE(
+            QString::fromUtf8(l.fehler),
+            QStringLiteral("Warnung: Die Datei \"%1\" ist unvollständig (%2 von %3 Bytes); der "
+                           "fehlende Teil wird als Nullen gezeigt.\n")
+                .arg(pfad)
+                .arg(laenge)
+                .arg(ganz.size()));
+}
 
 void TestZeige::vonHandGebautesFinale() {
     // Built from the byte layout alone, without the program's records.
@@ -52,13 +95,15 @@ void TestZeige::vonHandGebautesFinale() {
     Int32(b, 56, 60);
     b[60] = 5;
     b.replace(89, 5, "Verein");
-    b.replace(149, 14, "Finalschie\xDF" "en\0");
+    b.replace(149, 14,
+              "Finalschie\xDF"
+              "en\0");
     b.replace(269, 13, "am 01.02.2026");
     b.replace(329, 5, "COM3\0");
-    b[329 + 10] = 1;              // MaschinenTyp
+    b[329 + 10] = 1; // MaschinenTyp
     b.replace(329 + 13, 6, "Finale");
-    Int32(b, 432, 60);            // VorgabeSchussanzahl
-    b[432 + 5] = 1;               // AusgabeGrafik
+    Int32(b, 432, 60); // VorgabeSchussanzahl
+    b[432 + 5] = 1;    // AusgabeGrafik
     const int slot1 = 484 + 300;
     Int32(b, slot1, 2);
     b.replace(slot1 + 4, 10, "J\xFCrgen \x80uro");
@@ -72,7 +117,7 @@ void TestZeige::vonHandGebautesFinale() {
     Int32(b, schuss14 + 4, -250);
     Int32(b, schuss14 + 8, 1234);
     b[schuss14 + 12] = 1;
-    b.replace(484 + 4, 1, "A");  // slot 0 named too
+    b.replace(484 + 4, 1, "A"); // slot 0 named too
     const QString pfad = m_dir.filePath("hand.fin");
     QFile f(pfad);
     QVERIFY(f.open(QIODevice::WriteOnly));
@@ -127,7 +172,8 @@ void TestZeige::vomProgrammGeschriebenesFinale() {
         auto& t = z.WettkampfDaten.Teilnehmer[i];
         t.StartNr = i + 1;
         TextSchreiben(t.Name, QStringLiteral("Schütze\\%1").arg(i + 1));
-        for (int s = 0; s < 10; ++s) t.Schuss[s].Ringe = 1000 + i * 10 + s;
+        for (int s = 0; s < 10; ++s)
+            t.Schuss[s].Ringe = 1000 + i * 10 + s;
     }
     const QString pfad = m_dir.filePath("Finaldat.int");
     QVERIFY(FinaldateiSchreiben(z, pfad));

@@ -1,5 +1,7 @@
 // Final file, configuration file and participant import on real files.
 
+#include "core/aenderungen.h"
+#include "core/dateihilfen.h"
 #include "core/finaldatei.h"
 #include "core/finaldaten.h"
 #include "core/konfiguration.h"
@@ -8,11 +10,13 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
-#include <QTest>
-#include <cstring>
 #include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <QTest>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,7 +26,9 @@ using tarvik::test::SkriptPlattform;
 
 namespace {
 
-QByteArray Bytes(const void* p, std::size_t n) { return QByteArray(static_cast<const char*>(p), qsizetype(n)); }
+QByteArray Bytes(const void* p, std::size_t n) {
+    return QByteArray(static_cast<const char*>(p), qsizetype(n));
+}
 
 void Schreiben(const QString& pfad, const QByteArray& inhalt) {
     QFile f(pfad);
@@ -47,7 +53,8 @@ Zustand BeispielFinale() {
         t.VorkampfSchuss = 40;
         t.VorkampfSchnitt = (390 - i) * 100 / 40;
         t.Scheibentyp = i % 2;
-        for (int s = 0; s < 10; ++s) t.Schuss[s] = {1000 + 10 * ((i + s) % 9), 100 * s, -50 * i, 1, {}};
+        for (int s = 0; s < 10; ++s)
+            t.Schuss[s] = {1000 + 10 * ((i + s) % 9), 100 * s, -50 * i, 1, {}};
     }
     z.TeilnehmerAnzahl = 8;
     return z;
@@ -66,7 +73,7 @@ QByteArray ImportDatei(const QList<QPair<QByteArray, int>>& saetze) {
     return roh;
 }
 
-}  // namespace
+} // namespace
 
 class TestDateien : public QObject {
     Q_OBJECT
@@ -82,12 +89,18 @@ private Q_SLOTS:
     void schreibenInNichtVorhandenenOrdnerScheitert();
     void schreibenErsetztUndBehaeltRechte();
     void volleDiskBehaeltAlteDatei();
+    void schreibfehlerNenntGrund_data();
+    void schreibfehlerNenntGrund();
+    void ersetzenBehaeltBesitzer();
+    void zumSchlussFehlerAufStderr();
     void import_data();
     void import();
     void importSchnitt();
     void importFehlerAendertNichts();
     void konfigVorgabenRundreise();
     void konfigFremdeKennungUndKurzeDatei();
+    void konfigKurzeDatei_data();
+    void konfigKurzeDatei();
     void konfigFarbenNichtGesetzt();
 };
 
@@ -101,7 +114,7 @@ void TestDateien::finaleRundreiseByteGenau() {
 
     Zustand gelesen;
     KonfigVorgaben(gelesen);
-    gelesen.Konfiguration.Maschine.MaschinenTyp = 2;  // other settings when reading
+    gelesen.Konfiguration.Maschine.MaschinenTyp = 2; // other settings when reading
     QVERIFY(FinaldateiLesen(gelesen, pfad));
     QCOMPARE(gelesen.TeilnehmerAnzahl, 8);
     QVERIFY(FinaldateiSchreiben(gelesen, Pfad("rund2.fin")));
@@ -138,7 +151,7 @@ void TestDateien::finaleLesenFehlschlaege() {
         QCOMPARE(Bytes(&z.WettkampfDaten, 6484), vorher);
     } else if (inhalt.size() > 6484) {
         QCOMPARE(Bytes(&z.WettkampfDaten, 6484), inhalt.left(6484));
-        QCOMPARE(z.TeilnehmerAnzahl, 20);  // every name byte is 0x7F
+        QCOMPARE(z.TeilnehmerAnzahl, 20); // every name byte is 0x7F
     }
 }
 
@@ -256,20 +269,114 @@ void TestDateien::volleDiskBehaeltAlteDatei() {
     QCOMPARE(QDir(m_dir.path()).entryList({"voll.fin*"}, QDir::Files), QStringList{"voll.fin"});
 }
 
+void TestDateien::schreibfehlerNenntGrund_data() {
+    QTest::addColumn<QString>("fall");
+    QTest::addColumn<QString>("grund");
+    QTest::newRow("datei zu gross") << "fsize"
+                                    << "Die Datei ist zu groß";
+    QTest::newRow("keine dateigriffe mehr") << "nofile"
+                                            << "Zu viele offene Dateien";
+    QTest::newRow("ordner fehlt") << "ordner"
+                                  << "Datei oder Ordner nicht gefunden";
+    QTest::newRow("rohr statt datei") << "rohr"
+                                      << "Keine gewöhnliche Datei";
+    QTest::newRow("kein name") << "leer"
+                               << "Kein Dateiname";
+}
+
+void TestDateien::schreibfehlerNenntGrund() {
+    // No temporary file can be made, or the bytes do not fit: the old file stays whole and
+    // alone, and the reason is told (no fallback into the file itself).
+    QFETCH(QString, fall);
+    QFETCH(QString, grund);
+    QTemporaryDir ordner;
+    QString pfad = ordner.filePath("Finaldat.int");
+    const QByteArray alt(6484, 'a');
+    Schreiben(pfad, alt);
+    if (fall == "ordner") pfad = ordner.filePath("fehlt/Finaldat.int");
+    if (fall == "leer") pfad.clear();
+    if (fall == "rohr") {
+        pfad = ordner.filePath("rohr");
+        QVERIFY(::mkfifo(QFile::encodeName(pfad).constData(), 0600) == 0);
+    }
+    const int grenze = fall == "fsize" ? RLIMIT_FSIZE : RLIMIT_NOFILE;
+    struct rlimit vorher {};
+    QVERIFY(::getrlimit(grenze, &vorher) == 0);
+    auto* alterHandler = std::signal(SIGXFSZ, SIG_IGN);
+    if (fall == "fsize" || fall == "nofile") {
+        struct rlimit eng = vorher;
+        eng.rlim_cur = fall == "fsize" ? 1000 : 3;
+        QVERIFY(::setrlimit(grenze, &eng) == 0);
+    }
+    QString gemeldet;
+    const bool ok = DateiErsetzen(pfad, QByteArray(6484, 'b'), &gemeldet);
+    ::setrlimit(grenze, &vorher);
+    std::signal(SIGXFSZ, alterHandler);
+
+    QVERIFY(!ok);
+    QCOMPARE(gemeldet, grund);
+    QCOMPARE(Lesen(ordner.filePath("Finaldat.int")), alt);
+    QCOMPARE(QDir(ordner.path()).entryList({"Finaldat.int*"}, QDir::Files),
+             QStringList{"Finaldat.int"});
+}
+
+void TestDateien::ersetzenBehaeltBesitzer() {
+    if (::geteuid() != 0) QSKIP("only root may give a file to someone else");
+    const QString pfad = Pfad("besitz.fin");
+    Schreiben(pfad, QByteArray(6484, 'a'));
+    const QByteArray name = QFile::encodeName(pfad);
+    QVERIFY(::chown(name.constData(), 1234, 5678) == 0);
+    QVERIFY(::chmod(name.constData(), 0664) == 0);
+    QVERIFY(DateiErsetzen(pfad, QByteArray(6484, 'b')));
+    struct stat st {};
+    QVERIFY(::stat(name.constData(), &st) == 0);
+    QCOMPARE(int(st.st_uid), 1234);
+    QCOMPARE(int(st.st_gid), 5678);
+    QCOMPARE(int(st.st_mode & 0777), 0664);
+    QCOMPARE(Lesen(pfad), QByteArray(6484, 'b'));
+}
+
+void TestDateien::zumSchlussFehlerAufStderr() {
+    // At the end nobody can be asked: the failure goes to stderr, not into a message box.
+    Zustand z = BeispielFinale();
+    z.ArbeitsdateiPfad = Pfad("fehlt/Finaldat.int");
+    z.KonfigdateiPfad = Pfad("Finaldat.cnf");
+    QTemporaryFile mitschrift;
+    QVERIFY(mitschrift.open());
+    std::fflush(stderr);
+    const int gesichert = ::dup(STDERR_FILENO);
+    ::dup2(mitschrift.handle(), STDERR_FILENO);
+    const bool ok = DateienZumSchluss(z);
+    std::fflush(stderr);
+    ::dup2(gesichert, STDERR_FILENO);
+    ::close(gesichert);
+    QVERIFY(!ok);
+    mitschrift.seek(0);
+    const QString text = QString::fromUtf8(mitschrift.readAll());
+    QVERIFY2(text.contains(QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden: "
+                                          "Datei oder Ordner nicht gefunden.")
+                               .arg(z.ArbeitsdateiPfad)),
+             qPrintable(text));
+    QVERIFY(z.Melder->Schreibfehler().contains(QStringLiteral("fehlt")));
+    QCOMPARE(Lesen(z.KonfigdateiPfad).size(), 800);
+}
+
 void TestDateien::import_data() {
     QTest::addColumn<int>("vorhanden");
-    QTest::addColumn<int>("antwort");  // Knopf, or 0 when no question is expected
+    QTest::addColumn<int>("antwort"); // Knopf, or 0 when no question is expected
     QTest::addColumn<int>("saetze");
-    QTest::addColumn<QStringList>("namen");  // slots afterwards, up to the last used
+    QTest::addColumn<QStringList>("namen"); // slots afterwards, up to the last used
 
     const auto alte = [](int n) {
         QStringList l;
-        for (int i = 1; i <= n; ++i) l << QStringLiteral("Schütze %1").arg(i);
+        for (int i = 1; i <= n; ++i)
+            l << QStringLiteral("Schütze %1").arg(i);
         return l;
     };
     const auto neue = [](int n) {
         QStringList l;
-        for (int i = 1; i <= n; ++i) l << QStringLiteral("Neu %1").arg(i);
+        for (int i = 1; i <= n; ++i)
+            l << QStringLiteral("Neu %1").arg(i);
         return l;
     };
     QTest::newRow("leer ohne frage") << 0 << 0 << 3 << neue(3);
@@ -298,9 +405,10 @@ void TestDateien::import() {
     }
     z.TeilnehmerAnzahl = vorhanden;
     QList<QPair<QByteArray, int>> liste;
-    for (int i = 1; i <= saetze; ++i) liste.append({QByteArray("Neu ") + QByteArray::number(i), 380 + i});
+    for (int i = 1; i <= saetze; ++i)
+        liste.append({QByteArray("Neu ") + QByteArray::number(i), 380 + i});
     const QString pfad = Pfad("t.ftn");
-    Schreiben(pfad, ImportDatei(liste) + QByteArray(17, 'x'));  // a trailing piece is ignored
+    Schreiben(pfad, ImportDatei(liste) + QByteArray(17, 'x')); // a trailing piece is ignored
 
     SkriptPlattform p;
     if (antwort) p.antworten.enqueue(Knopf(antwort));
@@ -321,7 +429,8 @@ void TestDateien::import() {
     for (const auto& t : z.WettkampfDaten.Teilnehmer)
         if (SlotBenutzt(t)) ergebnis << TextLesen(t.Name);
     QCOMPARE(ergebnis, namen);
-    for (int i = 0; i < namen.size(); ++i) QCOMPARE(z.WettkampfDaten.Teilnehmer[i].StartNr, i + 1);
+    for (int i = 0; i < namen.size(); ++i)
+        QCOMPARE(z.WettkampfDaten.Teilnehmer[i].StartNr, i + 1);
 }
 
 void TestDateien::importSchnitt() {
@@ -330,7 +439,8 @@ void TestDateien::importSchnitt() {
     z.Konfiguration.Maschine.VorgabeScheibentyp = 1;
     const QString pfad = Pfad("schnitt.ftn");
     // Names of 40 bytes without NUL are cut to 39; empty names are skipped.
-    Schreiben(pfad, ImportDatei({{"A", 390}, {"", 300}, {"B", 389}, {QByteArray(40, 'L'), 0}, {"D", -5}}));
+    Schreiben(pfad, ImportDatei(
+                        {{"A", 390}, {"", 300}, {"B", 389}, {QByteArray(40, 'L'), 0}, {"D", -5}}));
     SkriptPlattform p;
     QVERIFY(TeilnehmerImportieren(z, p, nullptr, pfad));
     const auto& t = z.WettkampfDaten.Teilnehmer;
@@ -365,7 +475,7 @@ void TestDateien::importFehlerAendertNichts() {
     Schreiben(falsch, QByteArray("FinErgFileNurTlX\0\0\0\0", 20) + QByteArray(42, 'a'));
     for (const QString& pfad : {falsch, Pfad("gibtsnicht.ftn")}) {
         SkriptPlattform p;
-        p.antworten.enqueue(KnopfJa);  // replace, yet nothing may go
+        p.antworten.enqueue(KnopfJa); // replace, yet nothing may go
         QVERIFY(!TeilnehmerImportieren(z, p, nullptr, pfad));
         QCOMPARE(Bytes(&z.WettkampfDaten, 6484), vorher);
         QCOMPARE(z.TeilnehmerAnzahl, 8);
@@ -406,17 +516,49 @@ void TestDateien::konfigFremdeKennungUndKurzeDatei() {
     QVERIFY(!KonfigLesen(z, pfad));
     QCOMPARE(Bytes(&z.Konfiguration, 800), vorher);
     QVERIFY(!KonfigLesen(z, Pfad("fehlt.cnf")));
+}
 
-    // Short file with the right magic: the bytes present, zeros after.
-    Schreiben(pfad, QByteArray("Tarvik_cnfdat_V0301\0", 20) + QByteArray(250, '\x11'));
+void TestDateien::konfigKurzeDatei_data() {
+    // Where the file ends, and which of the changed fields it still holds whole.
+    QTest::addColumn<int>("laenge");
+    QTest::addColumn<QList<bool>>("ausDatei"); // timer, port, drucktext, schuesse, pfad, schrift
+    QTest::newRow("nur kennung") << 20 << QList<bool>{false, false, false, false, false, false};
+    QTest::newRow("300 bytes, drucktext angeschnitten")
+        << 300 << QList<bool>{true, true, false, false, false, false};
+    QTest::newRow("pfad angeschnitten") << 500 << QList<bool>{true, true, true, true, false, false};
+    QTest::newRow("bis vor schriftgroesse")
+        << 680 << QList<bool>{true, true, true, true, true, false};
+    QTest::newRow("ganz") << 800 << QList<bool>{true, true, true, true, true, true};
+}
+
+void TestDateien::konfigKurzeDatei() {
+    QFETCH(int, laenge);
+    QFETCH(QList<bool>, ausDatei);
+    Zustand datei;
+    KonfigVorgaben(datei);
+    auto& k = datei.Konfiguration;
+    k.TimerStartwert = 60;
+    TextSchreiben(k.Maschine.ComPort, QStringLiteral("COM3"));
+    TextSchreiben(k.Maschine.Drucktext, QStringLiteral("Bezirk"));
+    k.Vorgaben.VorgabeSchussanzahl = 60;
+    TextSchreiben(k.Finaldatei, QStringLiteral("/stand/bezirk.fin"));
+    k.Schriftgroesse = 50;
+    const QString pfad = Pfad("kurz.cnf");
+    Schreiben(pfad, Bytes(&k, 800).left(laenge));
+
+    Zustand z;
     QVERIFY(KonfigLesen(z, pfad));
-    const QByteArray neu = Bytes(&z.Konfiguration, 800);
-    QCOMPARE(neu.mid(20, 250), QByteArray(250, '\x11'));
-    QCOMPARE(neu.mid(270, 438), QByteArray(438, '\0'));
-    // FarbenGesetzt was 0: the colours come back.
-    QCOMPARE(z.Konfiguration.Hintergrundfarbe, 0x007F00);
-    QCOMPARE(z.Konfiguration.Schriftfarbe, 0x00FFFF);
-    QCOMPARE(z.Konfiguration.FarbenGesetzt, int8_t(1));
+    // A field the file does not hold whole keeps its default; nothing comes out zero.
+    const auto& g = z.Konfiguration;
+    QCOMPARE(g.TimerStartwert, ausDatei[0] ? 60 : 75);
+    QCOMPARE(TextLesen(g.Maschine.ComPort), ausDatei[1] ? "COM3" : "COM1");
+    QCOMPARE(TextLesen(g.Maschine.Drucktext), ausDatei[2] ? "Bezirk" : "Finale");
+    QCOMPARE(g.Vorgaben.VorgabeSchussanzahl, ausDatei[3] ? 60 : 40);
+    QCOMPARE(TextLesen(g.Finaldatei), ausDatei[4] ? "/stand/bezirk.fin" : "");
+    QCOMPARE(int(g.Schriftgroesse), ausDatei[5] ? 50 : 32);
+    QCOMPARE(TextLesen(g.Programmtitel), QStringLiteral("Tarvik 1"));
+    QCOMPARE(g.FarbenGesetzt, int8_t(1));
+    QCOMPARE(g.Hintergrundfarbe, 0x007F00);
 }
 
 void TestDateien::konfigFarbenNichtGesetzt() {

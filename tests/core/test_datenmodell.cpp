@@ -34,11 +34,12 @@ void TestDatenmodell::textfeld_data() {
     QTest::newRow("ascii") << "Meier" << QByteArray("Meier") << "Meier";
     QTest::newRow("umlaute") << QStringLiteral("Schieß Öl") << QByteArray("Schie\xDF \xD6l")
                              << QStringLiteral("Schieß Öl");
-    QTest::newRow("euro und anfuehrung") << QStringLiteral("€ „x“") << QByteArray("\x80 \x84x\x93")
-                                         << QStringLiteral("€ „x“");
-    QTest::newRow("ohne code wird fragezeichen") << QStringLiteral("Ł漢😀") << QByteArray("???") << "???";
-    QTest::newRow("auf breite-1 gekuerzt") << QStringLiteral("0123456789ABC") << QByteArray("012345678")
-                                           << "012345678";
+    QTest::newRow("euro und anfuehrung")
+        << QStringLiteral("€ „x“") << QByteArray("\x80 \x84x\x93") << QStringLiteral("€ „x“");
+    QTest::newRow("ohne code wird fragezeichen")
+        << QStringLiteral("Ł漢😀") << QByteArray("???") << "???";
+    QTest::newRow("auf breite-1 gekuerzt")
+        << QStringLiteral("0123456789ABC") << QByteArray("012345678") << "012345678";
 }
 
 void TestDatenmodell::textfeld() {
@@ -78,7 +79,7 @@ void TestDatenmodell::jedesByteUeberlebtLesenUndSchreiben() {
 
 void TestDatenmodell::inHundertstel_data() {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("erwartet");  // -1: no number
+    QTest::addColumn<int>("erwartet"); // -1: no number
     QTest::newRow("10.9") << "10.9" << 1090;
     QTest::newRow("10") << "10" << 1000;
     QTest::newRow("0") << "0" << 0;
@@ -163,7 +164,7 @@ void TestDatenmodell::nachzaehlenSchliesstLuecken() {
     TextSchreiben(t[0].Name, QStringLiteral("A"));
     TextSchreiben(t[2].Name, QStringLiteral("C"));
     t[2].Schuss[0].Ringe = 1010;
-    t[1].Schuss[3].Ringe = 777;  // a value typed into the empty row stays with it
+    t[1].Schuss[3].Ringe = 777; // a value typed into the empty row stays with it
     TextSchreiben(t[19].Name, QStringLiteral("T"));
     TeilnehmerNachzaehlen(z);
     QCOMPARE(z.TeilnehmerAnzahl, 3);

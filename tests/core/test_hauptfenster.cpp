@@ -1,5 +1,6 @@
 // The main window: menu, start page, file commands and the commands that open other windows.
 
+#include "core/aenderungen.h"
 #include "core/dateibefehle.h"
 #include "core/finaldatei.h"
 #include "core/finaldaten.h"
@@ -72,6 +73,13 @@ class TestHauptfenster : public QObject {
         return QDir::toNativeSeparators(m_dir->filePath(name));
     }
     QString Finaldatei() const { return TextLesen(m_z.Konfiguration.Finaldatei); }
+    // Both files hold what memory holds: a crash now loses nothing, and the settings name the
+    // final the working file holds.
+    void DateienWieSpeicher() {
+        QCOMPARE(Lesen(m_z.ArbeitsdateiPfad), Bytes(m_z.WettkampfDaten));
+        QCOMPARE(Lesen(m_z.KonfigdateiPfad),
+                 QByteArray(reinterpret_cast<const char*>(&m_z.Konfiguration), 800));
+    }
     void FinaleMitTeilnehmern(int n) {
         for (int i = 0; i < n; ++i) {
             TextSchreiben(m_z.WettkampfDaten.Teilnehmer[i].Name,
@@ -98,6 +106,9 @@ private Q_SLOTS:
     void oeffnenFalscheKennung();
     void oeffnenGut();
     void oeffnenPfadPasstNicht();
+    void oeffnenKurzeDatei_data();
+    void oeffnenKurzeDatei();
+    void schreibfehlerEinmalUndInStatusleiste();
     void speichernOhneNameScheitertBisNameDa();
     void speichernUnterVorschlag_data();
     void speichernUnterVorschlag();
@@ -290,6 +301,7 @@ void TestHauptfenster::neu() {
         QCOMPARE(m_form->windowTitle(), QStringLiteral("Tarvik [%1]").arg(name));
         QCOMPARE(m_z.TeilnehmerAnzahl, 0);
         QVERIFY(!SlotBenutzt(m_z.WettkampfDaten.Teilnehmer[0]));
+        DateienWieSpeicher();
     } else {
         QCOMPARE(Bytes(m_z.WettkampfDaten), vorher);
         QCOMPARE(m_z.TeilnehmerAnzahl, 3);
@@ -384,6 +396,88 @@ void TestHauptfenster::oeffnenGut() {
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Tarvik [%1]").arg(pfad));
     m_form->StartseiteAktualisieren();
     QVERIFY(m_form->LabelKopfzeilen()->text().contains(QStringLiteral("Kreismeisterschaft")));
+    DateienWieSpeicher();
+}
+
+void TestHauptfenster::oeffnenKurzeDatei_data() {
+    QTest::addColumn<Knopf>("antwort");
+    QTest::newRow("trotzdem oeffnen") << KnopfJa;
+    QTest::newRow("nicht oeffnen") << KnopfNein;
+}
+
+void TestHauptfenster::oeffnenKurzeDatei() {
+    // Right magic, two finalists whole, the other six cut off.
+    QFETCH(Knopf, antwort);
+    Zustand anderes;
+    KonfigVorgaben(anderes);
+    NeueFinaldaten(anderes);
+    for (int i = 0; i < 8; ++i)
+        TextSchreiben(anderes.WettkampfDaten.Teilnehmer[i].Name, QStringLiteral("K%1").arg(i));
+    const QString pfad = Pfad(QStringLiteral("kurz.fin"));
+    {
+        QFile f(pfad);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(Bytes(anderes.WettkampfDaten).left(1084));
+    }
+    FinaleMitTeilnehmern(8);
+    const QByteArray vorher = Bytes(m_z.WettkampfDaten);
+    m_p.dateinamen << pfad;
+    m_p.antworten << KnopfOk << antwort;
+    m_form->Oeffnen1Click();
+
+    QCOMPARE(m_p.fragen.size(), 2);
+    const auto& frage = m_p.fragen.constLast();
+    QCOMPARE(
+        frage.text,
+        QStringLiteral("Die Datei ist unvollständig (1084 von 6484 Bytes).\nTrotzdem öffnen?"));
+    QCOMPARE(frage.knoepfe, Knoepfe(KnopfJa | KnopfNein));
+    QCOMPARE(frage.standard, KnopfNein);
+    QCOMPARE(frage.symbol, Symbol::Frage);
+    if (antwort == KnopfJa) {
+        QCOMPARE(m_z.TeilnehmerAnzahl, 2);
+        QCOMPARE(Finaldatei(), pfad);
+        DateienWieSpeicher();
+    } else {
+        QCOMPARE(Bytes(m_z.WettkampfDaten), vorher);
+        QCOMPARE(Finaldatei(), QString());
+    }
+}
+
+void TestHauptfenster::schreibfehlerEinmalUndInStatusleiste() {
+    auto* fehlerzeile = m_form->findChild<QLabel*>(QStringLiteral("LabelSchreibfehler"));
+    QVERIFY(fehlerzeile);
+    m_form->show();
+    QVERIFY(!fehlerzeile->isVisible());
+    // The working file's folder is gone (a stick pulled out).
+    const QString ordner = m_dir->filePath(QStringLiteral("stick"));
+    QVERIFY(QDir().mkdir(ordner));
+    m_z.ArbeitsdateiPfad = QDir(ordner).filePath(QStringLiteral("Finaldat.int"));
+    QVERIFY(QDir().rmdir(ordner));
+    FinaleMitTeilnehmern(1);
+    for (int schuss = 0; schuss < 3; ++schuss) {
+        m_z.WettkampfDaten.Teilnehmer[0].Schuss[schuss].Ringe = 1000;
+        m_p.antworten << KnopfOk;
+        QVERIFY(!FinaleGeaendert(m_z, m_p, Aenderung::Schuss, 0, schuss));
+    }
+    // Told once for the streak, naming file and reason.
+    QCOMPARE(m_p.fragen.size(), 1);
+    QCOMPARE(m_p.fragen.constFirst().titel, QStringLiteral("Fehler"));
+    QVERIFY(m_p.letzterText().contains(m_z.ArbeitsdateiPfad));
+    QVERIFY(m_p.letzterText().contains(QStringLiteral("Datei oder Ordner nicht gefunden")));
+    m_p.antworten.clear();
+    QVERIFY(fehlerzeile->isVisible());
+    QVERIFY(fehlerzeile->text().contains(QStringLiteral("Finaldat.int")));
+
+    // The stick is back: the next change is written, and the bar says nothing more.
+    QVERIFY(QDir().mkdir(ordner));
+    QVERIFY(FinaleGeaendert(m_z, m_p, Aenderung::Schuss, 0, 3));
+    QVERIFY(!fehlerzeile->isVisible());
+    QCOMPARE(Lesen(m_z.ArbeitsdateiPfad), Bytes(m_z.WettkampfDaten));
+    // A new streak is told again.
+    QVERIFY(QDir().rmdir(ordner) || QDir(ordner).removeRecursively());
+    m_p.antworten << KnopfOk;
+    QVERIFY(!FinaleGeaendert(m_z, m_p, Aenderung::Schuss, 0, 4));
+    QCOMPARE(m_p.fragen.size(), 2);
 }
 
 void TestHauptfenster::oeffnenPfadPasstNicht() {
@@ -476,6 +570,7 @@ void TestHauptfenster::speichernUnterDialogUndErgebnis() {
     QCOMPARE(Lesen(neu), Bytes(m_z.WettkampfDaten));
     QCOMPARE(Finaldatei(), neu);
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Tarvik [%1]").arg(neu));
+    DateienWieSpeicher();
 
     // Cancelled: nothing written, nothing changed.
     m_p.dateinamen << QString();

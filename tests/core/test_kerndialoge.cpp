@@ -1,5 +1,6 @@
 // The header lines dialog, the info dialog and the help window.
 
+#include "core/aenderungen.h"
 #include "core/finaldatei.h"
 #include "core/finaldaten.h"
 #include "core/hauptfenster.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -124,6 +126,7 @@ void TestKerndialoge::oeffnenFuelltFelder() {
 }
 
 void TestKerndialoge::f2UebernimmtUndZeigtSofort() {
+    QSignalSpy geaendert(m_z.Melder.get(), &Aenderungsmelder::Geaendert);
     m_haupt->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_haupt.get()));
     Bedienen([this] {
@@ -135,6 +138,10 @@ void TestKerndialoge::f2UebernimmtUndZeigtSofort() {
     QCOMPARE(m_dialog->result(), int(QDialog::Accepted));
     QCOMPARE(TextLesen(m_z.WettkampfDaten.Kopfzeile3), QStringLiteral("Luftpistole Jugend"));
     QCOMPARE(TextLesen(m_z.WettkampfDaten.Kopfzeile1), QStringLiteral("SG Velmarin"));
+    // On disk at once, and the followers are told once.
+    QVERIFY(Lesen(m_z.ArbeitsdateiPfad).contains("Luftpistole Jugend"));
+    QCOMPARE(geaendert.size(), 1);
+    QCOMPARE(geaendert.constFirst().constFirst().value<Aenderung>(), Aenderung::Kopfzeilen);
     // The main window was asked to repaint; its start page shows the new line.
     QTRY_VERIFY(
         m_haupt->LabelKopfzeilen()->text().contains(QStringLiteral("\nLuftpistole Jugend\n")));

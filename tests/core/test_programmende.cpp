@@ -57,7 +57,38 @@ class TestProgrammende : public QObject {
 
 private Q_SLOTS:
     void ersterStartUndWiederStart();
+    void killGleichNachDemStart();
 };
+
+void TestProgrammende::killGleichNachDemStart() {
+    // The settings name a saved final, but the working file is gone: the program starts with a
+    // new final, which must not go by that name. Killed as soon as the start has written the
+    // files, the next start must not find the empty final under the saved one's name.
+    QTemporaryDir ordner;
+    Zustand vorher;
+    KonfigVorgaben(vorher);
+    TextSchreiben(vorher.Konfiguration.Finaldatei, ordner.filePath(QStringLiteral("bezirk.fin")));
+    const QString cnf = ordner.filePath(QStringLiteral("Finaldat.cnf"));
+    QVERIFY(KonfigSchreiben(vorher, cnf));
+    QProcess programm;
+    programm.setProgram(QStringLiteral(TARVIK_PROGRAMM));
+    programm.setWorkingDirectory(ordner.path());
+    QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+    umgebung.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    programm.setProcessEnvironment(umgebung);
+    programm.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    programm.start();
+    QVERIFY(programm.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(Lesen(ordner.filePath(QStringLiteral("Finaldat.int"))).size() == 6484,
+                             20000);
+    programm.kill();
+    QVERIFY(programm.waitForFinished(20000));
+    Zustand danach;
+    QVERIFY(KonfigLesen(danach, cnf));
+    QCOMPARE(TextLesen(danach.Konfiguration.Finaldatei), QString());
+    QVERIFY(FinaldateiLesen(danach, ordner.filePath(QStringLiteral("Finaldat.int"))));
+    QCOMPARE(danach.TeilnehmerAnzahl, 0);
+}
 
 void TestProgrammende::ersterStartUndWiederStart() {
 #ifndef Q_OS_LINUX

@@ -16,13 +16,18 @@
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <csignal>
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <memory>
 #include <stdexcept>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 using namespace tarvik;
 using tarvik::test::SkriptPlattform;
@@ -82,6 +87,11 @@ private Q_SLOTS:
     void speichernScheitertBisNameDa();
     void vorhandeneDateienWerdenGelesen();
     void fremdeDateienWerdenNichtUebernommen();
+    void unlesbareArbeitsdatei_data();
+    void unlesbareArbeitsdatei();
+    void unlesbareArbeitsdateiNichtUmbenennbar();
+    void kurzeArbeitsdatei();
+    void resteGetoeteterSchreiberWeg();
     void veranstalter_data();
     void veranstalter();
     void veranstalterNurFuerNeuesFinale();
@@ -114,8 +124,9 @@ void TestProgrammstart::ersterStartImLeerenOrdner() {
         QVERIFY(start.Hauptfenster()->Aktion(Menuebefehl::Kopfzeilen)->isEnabled());
         QVERIFY(start.Hauptfenster()->Aktion(Menuebefehl::Info)->isEnabled());
         QVERIFY(!start.Hauptfenster()->Aktion(Menuebefehl::Teilnehmer)->isEnabled());
-        // Nothing is written before the end.
-        QVERIFY(!QFile::exists(Datei(QStringLiteral("Finaldat.cnf"))));
+        // The new final is on disk from the start, not only at the end.
+        QCOMPARE(Lesen(Datei(QStringLiteral("Finaldat.int"))), Bytes(z.WettkampfDaten));
+        QCOMPARE(Lesen(Datei(QStringLiteral("Finaldat.cnf"))), Bytes(z.Konfiguration));
         start.Beenden();
     }
     Zustand erwartet;
@@ -177,6 +188,7 @@ void TestProgrammstart::fremdeDateienWerdenNichtUebernommen() {
     Schreiben(Datei(QStringLiteral("Finaldat.cnf")), fremd);
     Schreiben(Datei(QStringLiteral("Finaldat.int")),
               QByteArray("FINALERGFILE V0204") + QByteArray(6466, 'y'));
+    m_p.antworten << KnopfOk; // the notice about the working file (see unlesbareArbeitsdatei)
     Programmstart start(m_p, m_dir->path());
     QVERIFY(start.Starten());
     Zustand erwartet;
@@ -185,7 +197,134 @@ void TestProgrammstart::fremdeDateienWerdenNichtUebernommen() {
     QCOMPARE(start.zustand().TeilnehmerAnzahl, 0);
     QCOMPARE(TextLesen(start.zustand().WettkampfDaten.Kennung),
              QStringLiteral("FINALERGFILE V0401"));
-    QVERIFY(m_p.fragen.isEmpty()); // silent
+    QCOMPARE(m_p.fragen.size(), 1); // the settings silently, the final with a notice
+}
+
+void TestProgrammstart::unlesbareArbeitsdatei_data() {
+    QTest::addColumn<QByteArray>("inhalt");
+    QTest::addColumn<bool>("ordner");
+    QByteArray kennung = QByteArray("FINALERGFILE V0401") + QByteArray(6466, '\0');
+    kennung[14] = '5';
+    QTest::newRow("ein byte der kennung falsch") << kennung << false;
+    QTest::newRow("leere datei") << QByteArray() << false;
+    QTest::newRow("fremde datei") << QByteArray("Einkaufsliste\nBrot\n") << false;
+    QTest::newRow("ordner dieses namens") << QByteArray() << true;
+}
+
+void TestProgrammstart::unlesbareArbeitsdatei() {
+    QFETCH(QByteArray, inhalt);
+    QFETCH(bool, ordner);
+    const QString arbeitsdatei = Datei(QStringLiteral("Finaldat.int"));
+    if (ordner)
+        QVERIFY(QDir().mkdir(arbeitsdatei));
+    else
+        Schreiben(arbeitsdatei, inhalt);
+    // The settings name a saved final; the new final must not go by that name.
+    Zustand vorher;
+    KonfigVorgaben(vorher);
+    TextSchreiben(vorher.Konfiguration.Finaldatei, Datei(QStringLiteral("gespeichert.fin")));
+    QVERIFY(KonfigSchreiben(vorher, Datei(QStringLiteral("Finaldat.cnf"))));
+    m_p.antworten << KnopfOk;
+    {
+        Programmstart start(m_p, m_dir->path());
+        QVERIFY(start.Starten());
+        QCOMPARE(start.zustand().TeilnehmerAnzahl, 0);
+        QCOMPARE(start.Hauptfenster()->windowTitle(), QStringLiteral("Tarvik []"));
+        start.Beenden();
+    }
+    const QStringList beiseite =
+        QDir(m_dir->path()).entryList({"Finaldat.int.unlesbar-*"}, QDir::AllEntries | QDir::Hidden);
+    QCOMPARE(beiseite.size(), 1);
+    QVERIFY(QRegularExpression(QStringLiteral("^Finaldat\\.int\\.unlesbar-\\d{8}-\\d{6}$"))
+                .match(beiseite.constFirst())
+                .hasMatch());
+    if (!ordner) QCOMPARE(Lesen(Datei(beiseite.constFirst())), inhalt);
+    // Told once, with the new name.
+    QCOMPARE(m_p.fragen.size(), 1);
+    QVERIFY(m_p.letzterText().contains(QStringLiteral("nicht lesbar")));
+    QVERIFY(m_p.letzterText().contains(beiseite.constFirst()));
+    QCOMPARE(m_p.fragen.constLast().symbol, Symbol::Warnung);
+    // The new final took the working file's place.
+    QCOMPARE(Lesen(arbeitsdatei).size(), 6484);
+}
+
+namespace {
+
+// Makes a folder immutable (or mutable again): no name in it can be added, removed or changed,
+// not even by root, while its files stay writable. False where the file system or the rights
+// do not allow it.
+bool Unveraenderlich(const QString& ordner, bool an) {
+    const int fd = ::open(QFile::encodeName(ordner).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = an ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return ok;
+}
+
+} // namespace
+
+void TestProgrammstart::unlesbareArbeitsdateiNichtUmbenennbar() {
+    // The unreadable file cannot be renamed aside, but could be written in place: then it must
+    // not be written at all in this run, and the operator and the status bar say so.
+    QByteArray inhalt = QByteArray("FINALERGFILE V0401") + QByteArray(6466, '\x07');
+    inhalt[0] = 'G';
+    const QString arbeitsdatei = Datei(QStringLiteral("Finaldat.int"));
+    Schreiben(arbeitsdatei, inhalt);
+    Schreiben(Datei(QStringLiteral("Finaldat.cnf")), QByteArray());
+    if (!Unveraenderlich(m_dir->path(), true))
+        QSKIP("the file system cannot make a folder immutable");
+    m_p.antworten << KnopfOk;
+    {
+        Programmstart start(m_p, m_dir->path());
+        const bool gestartet = start.Starten();
+        const QString status = start.zustand().Melder->Schreibfehler();
+        start.Beenden();
+        Unveraenderlich(m_dir->path(), false);
+        QVERIFY(gestartet);
+        QVERIFY(status.contains(QStringLiteral("wird in diesem Lauf nicht geschrieben")));
+    }
+    QCOMPARE(m_p.fragen.size(), 1);
+    QVERIFY(m_p.fragen.constFirst().text.contains(
+        QStringLiteral("konnte nicht umbenannt werden: Die Operation ist nicht erlaubt")));
+    QCOMPARE(Lesen(arbeitsdatei), inhalt);
+    // The settings file, writable in a folder that takes no new file, was written in place.
+    QCOMPARE(Lesen(Datei(QStringLiteral("Finaldat.cnf"))).size(), 800);
+    QVERIFY(QDir(m_dir->path()).entryList({"Finaldat.*.tmp*"}, QDir::Files).isEmpty());
+}
+
+void TestProgrammstart::kurzeArbeitsdatei() {
+    // Two finalists whole, then the file ends.
+    Zustand vorher;
+    KonfigVorgaben(vorher);
+    NeueFinaldaten(vorher);
+    for (int i = 0; i < 8; ++i)
+        TextSchreiben(vorher.WettkampfDaten.Teilnehmer[i].Name, QStringLiteral("T%1").arg(i));
+    Schreiben(Datei(QStringLiteral("Finaldat.int")), Bytes(vorher.WettkampfDaten).left(1084));
+    m_p.antworten << KnopfOk;
+    Programmstart start(m_p, m_dir->path());
+    QVERIFY(start.Starten());
+    QCOMPARE(start.zustand().TeilnehmerAnzahl, 2);
+    QCOMPARE(m_p.fragen.size(), 1);
+    QCOMPARE(m_p.letzterText(),
+             QStringLiteral("Die Datei ist unvollständig (1084 von 6484 Bytes).\n%1")
+                 .arg(start.zustand().ArbeitsdateiPfad));
+    QCOMPARE(m_p.fragen.constLast().knoepfe, Knoepfe(KnopfOk)); // a notice, no question
+    QCOMPARE(Lesen(Datei(QStringLiteral("Finaldat.int"))), Bytes(start.zustand().WettkampfDaten));
+}
+
+void TestProgrammstart::resteGetoeteterSchreiberWeg() {
+    const QStringList reste{"Finaldat.int.tmpA1b2C3", "Finaldat.cnf.tmpXyZ123"};
+    for (const QString& name : reste)
+        Schreiben(Datei(name), "halb");
+    Schreiben(Datei(QStringLiteral("Andere.int.tmpA1b2C3")), "fremd");
+    Programmstart start(m_p, m_dir->path());
+    QVERIFY(start.Starten());
+    for (const QString& name : reste)
+        QVERIFY2(!QFile::exists(Datei(name)), qPrintable(name));
+    QVERIFY(QFile::exists(Datei(QStringLiteral("Andere.int.tmpA1b2C3"))));
 }
 
 void TestProgrammstart::veranstalter_data() {

@@ -127,11 +127,11 @@ void TestMaschineCli::testOhneMaschine() {
 
 void TestMaschineCli::suche_data() {
     QTest::addColumn<int>("typ");
-    QTest::addColumn<QString>("meldung"); // %1: the port
-    QTest::newRow("RM III") << 0 << "Disag Modell RM III an\n%1 gefunden !\n\nÜbernehmen ?";
-    QTest::newRow("Rika")
-        << 1 << "Auswertmaschine Rika SAG Version 201\nan %1 gefunden!\n\nÜbernehmen ?";
-    QTest::newRow("SAM") << 2 << "Auswertmaschine SAM 4000\nan %1 gefunden!\n\nÜbernehmen ?";
+    // %1: the port. Without the dialog's "Übernehmen ?": nobody can answer it here.
+    QTest::addColumn<QString>("meldung");
+    QTest::newRow("RM III") << 0 << "Disag Modell RM III an\n%1 gefunden !";
+    QTest::newRow("Rika") << 1 << "Auswertmaschine Rika SAG Version 201\nan %1 gefunden!";
+    QTest::newRow("SAM") << 2 << "Auswertmaschine SAM 4000\nan %1 gefunden!";
 }
 
 void TestMaschineCli::suche() {

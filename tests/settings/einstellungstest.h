@@ -33,6 +33,8 @@ struct EinstellungenUmfeld {
         z.Arbeitsverzeichnis = dir.path();
         z.ArbeitsdateiPfad = dir.filePath(QStringLiteral("Finaldat.int"));
         z.KonfigdateiPfad = dir.filePath(QStringLiteral("Finaldat.cnf"));
+        // As after a start-up in an empty folder: the files hold this final and name none.
+        z.GesicherteFinaldatei = QString();
         QCoreApplication::setApplicationName(TextLesen(z.Konfiguration.Programmtitel));
         haupt = std::make_unique<TForm1>(z, p);
         dialog = new TFormEinstellungenTimer(z, p, haupt.get());

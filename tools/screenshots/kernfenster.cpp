@@ -19,6 +19,13 @@ void BildschirmfotosKern(Zustand& z, Plattform& p, const QString& ordner) {
     bildschirmfotos::Speichern(hauptfenster, ordner, QStringLiteral("TForm1"));
     bildschirmfotos::Speichern(*kopfzeilen, ordner, QStringLiteral("TFormKopfzeilen"));
     bildschirmfotos::Speichern(*info, ordner, QStringLiteral("TFormInfo"));
+    // The status bar while the working file cannot be written.
+    z.Melder->SchreibergebnisMerken(
+        QStringLiteral("/media/stick/Finaldat.int"),
+        QStringLiteral("Die Datei \"/media/stick/Finaldat.int\" konnte nicht geschrieben werden: "
+                       "Kein Speicherplatz auf dem Gerät."));
+    bildschirmfotos::Speichern(hauptfenster, ordner, QStringLiteral("TForm1_Schreibfehler"));
+    z.Melder->SchreibergebnisMerken(QStringLiteral("/media/stick/Finaldat.int"), QString());
 
     auto* hilfe = new HilfeFenster(&hauptfenster);
     hilfe->ThemaLaden(0);
