@@ -10,6 +10,8 @@
 #include "ranking/ausgabefenster.h"
 #include "results/ergebnisfenster.h"
 #include "settings/einstellungsdialog.h"
+#include "target/scheibenbild.h"
+#include "target/scheibenfenster.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -25,6 +27,10 @@ namespace {
 // audience display. Started with --zuschauer, the display opens at once.
 void ZuschaueranzeigeEinrichten(Fensterumfeld& u) {
     QPointer<TFormZuschauer> anzeige = new TFormZuschauer(u.z, &u.hauptfenster);
+    // After a machine shot the audience sees that finalist's target with the new hit.
+    anzeige->SetzeScheibenquelle([](const Zustand& z, int teilnehmer, int schuss) {
+        return ScheibenBild(z, teilnehmer, schuss, false);
+    });
     auto* aktion = new QAction(QStringLiteral("&Zuschaueranzeige Strg+F12"), &u.hauptfenster);
     aktion->setObjectName(QStringLiteral("Zuschaueranzeige"));
     aktion->setStatusTip(QStringLiteral("Stand des Finales auf dem zweiten Bildschirm"));
@@ -56,6 +62,7 @@ QList<Fensterbauer> AlleFenster(std::optional<quint16> live) {
     auto teilnehmer = std::make_shared<QPointer<TFormTeilnehmer>>();
     auto ergebnisse = std::make_shared<QPointer<TFormErgebnisse>>();
     auto ausgabe = std::make_shared<QPointer<TFormAusgabe>>();
+    auto scheibe = std::make_shared<QPointer<TFormScheibe>>();
     return {
         [teilnehmer](Fensterumfeld& u) {
             *teilnehmer = new TFormTeilnehmer(u.z, u.p, &u.hauptfenster);
@@ -65,13 +72,21 @@ QList<Fensterbauer> AlleFenster(std::optional<quint16> live) {
             *ergebnisse = new TFormErgebnisse(u.z, u.p, &u.hauptfenster);
             u.hauptfenster.SetzeFenster(Menuebefehl::Ergebnisse, *ergebnisse);
         },
-        [ergebnisse, ausgabe](Fensterumfeld& u) {
-            *ausgabe = new TFormAusgabe(u.z, u.p, &u.hauptfenster);
-            QPointer<TFormAusgabe> fenster = *ausgabe;
+        [ergebnisse, scheibe](Fensterumfeld& u) {
+            *scheibe = new TFormScheibe(u.z, u.p, &u.hauptfenster);
             if (*ergebnisse)
-                (*ergebnisse)->setSortiertAnzeigen([fenster](int sortierung, int bisSchuss) {
-                    if (fenster) fenster->Anzeigen(sortierung, bisSchuss);
+                (*ergebnisse)->setScheibeOeffnen([fenster = QPointer<TFormScheibe>(*scheibe)] {
+                    if (fenster) fenster->exec();
                 });
+        },
+        [ergebnisse, scheibe, ausgabe](Fensterumfeld& u) {
+            *ausgabe = new TFormAusgabe(u.z, u.p, &u.hauptfenster);
+            auto anzeigen = [fenster = QPointer<TFormAusgabe>(*ausgabe)](int sortierung,
+                                                                         int bisSchuss) {
+                if (fenster) fenster->Anzeigen(sortierung, bisSchuss);
+            };
+            if (*ergebnisse) (*ergebnisse)->setSortiertAnzeigen(anzeigen);
+            if (*scheibe) (*scheibe)->setSortiertAnzeigen(anzeigen);
         },
         [teilnehmer](Fensterumfeld& u) {
             QPointer<TFormTlnStNrPrint> karten = new TFormTlnStNrPrint(u.z, u.p, &u.hauptfenster);

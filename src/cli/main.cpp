@@ -5,6 +5,7 @@
 #include "drucke.h"
 #include "maschine.h"
 #include "rangliste.h"
+#include "scheibe.h"
 #include "zeige.h"
 
 #include "core/programmversion.h"
@@ -29,6 +30,8 @@ const Befehl kBefehle[] = {
     {"drucke", &tarvik::cli::BefehlDrucke,
      "drucke DATEI --art unsortiert|tabelle|grafik|startnummern [--ordnung 0|1|2] "
      "[--nach-schuss N] [--einstellungen Finaldat.cnf] --pdf AUS.pdf"},
+    {"scheibe", &tarvik::cli::BefehlScheibe,
+     "scheibe DATEI --teilnehmer N --schuss S [--alle] --png AUS.png"},
 };
 
 QString AufrufText() {
@@ -48,6 +51,9 @@ int Aufruf() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Drawing the target needs a GUI application of its own (offscreen).
+    if (argc > 1 && QByteArrayView(argv[1]) == "scheibe")
+        return tarvik::cli::ScheibeStarten(argc, argv);
     const auto app = tarvik::cli::Anwendung(argc, argv);
     QStringList argumente = QCoreApplication::arguments().mid(1);
     if (argumente.isEmpty()) return Aufruf();

@@ -4,6 +4,7 @@
 
 #include "maschinensuche.h"
 #include "rm3wincom.h"
+#include "target/schussempfang.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -136,9 +137,16 @@ int Empfang(const Optionen& o) {
     if (o.typ < 0 || o.ports.size() != 1) return Aufruf();
     std::unique_ptr<TCustomComPort> komponente;
     switch (o.typ) {
-    case kTypRm3:
-        komponente = std::make_unique<TRm3WinCom>();
+    case kTypRm3: {
+        auto rm3 = std::make_unique<TRm3WinCom>();
+        // A line the machine sent again after a lost ACK is not delivered twice, but shown.
+        QObject::connect(rm3.get(), &TRm3WinCom::OnWiederholung, rm3.get(),
+                         [](TRm3WinCom*, const QString& daten) {
+                             AusgebenZeile(QStringLiteral("WIEDERHOLUNG ") + Sichtbar(daten));
+                         });
+        komponente = std::move(rm3);
         break;
+    }
     case kTypRika:
         komponente = std::make_unique<TRikaCom>();
         break;
@@ -147,8 +155,17 @@ int Empfang(const Optionen& o) {
         break;
     }
     QObject::connect(komponente.get(), &TCustomComPort::OnData, komponente.get(),
-                     [](TCustomComPort*, const QString& daten) {
+                     [typ = o.typ](TCustomComPort*, const QString& daten) {
                          AusgebenZeile(QStringLiteral("DATEN ") + Sichtbar(daten));
+                         // What the target window would store, read by the same code.
+                         const Lesung l = MaschinentextLesen(typ, daten);
+                         if (l.art == Lesung::Art::Schuss)
+                             AusgebenZeile(QStringLiteral("SCHUSS Ringe=%1 X=%2 Y=%3")
+                                               .arg(l.schuss.Ringe)
+                                               .arg(l.schuss.X)
+                                               .arg(l.schuss.Y));
+                         else if (l.art == Lesung::Art::Fehler)
+                             AusgebenZeile(QStringLiteral("KEIN SCHUSS: ") + l.fehler);
                      });
     QObject::connect(komponente.get(), &TCustomComPort::OnError, komponente.get(),
                      [](TCustomComPort*, int code) {

@@ -29,12 +29,13 @@ enum MaschinenFehler : int {
 
 // Kinds of mailbox letters.
 enum BriefArt : int {
-    kBriefDaten = 1,       // text: one message for OnData
-    kBriefFehler = 2,      // wert: an OnError code
-    kBriefEdit = 3,        // RM III: build the edit answer
-    kBriefEmpfang = 10,    // older RM III: bytes are waiting
-    kBriefDsr = 11,        // older RM III: wert is the new DSR state
-    kBriefZeitablauf = 12, // older RM III: wert is the number of the DSR timeout that fired
+    kBriefDaten = 1,        // text: one message for OnData
+    kBriefFehler = 2,       // wert: an OnError code
+    kBriefEdit = 3,         // RM III: build the edit answer
+    kBriefWiederholung = 4, // RM III: text is a shot line that repeated the one before
+    kBriefEmpfang = 10,     // older RM III: bytes are waiting
+    kBriefDsr = 11,         // older RM III: wert is the new DSR state
+    kBriefZeitablauf = 12,  // older RM III: wert is the number of the DSR timeout that fired
 };
 
 // The machines speak 8-bit Windows-1252 text; one byte is one character.

@@ -372,6 +372,17 @@ void TRm3WinCom::EmpfangVerarbeiten(QByteArrayView bytes) {
 }
 
 void TRm3WinCom::ZeileVerarbeiten(const QByteArray& zeile) {
+    const Uhr::time_point jetzt = m_uhr ? m_uhr() : Uhr::now();
+    const bool wiederholung = zeile.startsWith("SCH=") && zeile == m_letzteZeile &&
+                              jetzt - m_letzteZeit <= kWiederholungFenster;
+    if (wiederholung) {
+        // Measured from the first copy, so that a line cannot hold itself back for ever.
+        Post({kBriefWiederholung, zeile, 0});
+        return;
+    }
+    // A copy of its own: the line itself is shared with the letter the main thread frees.
+    m_letzteZeile = QByteArray(zeile.constData(), zeile.size());
+    m_letzteZeit = jetzt;
     if (zeile.startsWith("WSE")) {
         Reset();
     } else if (zeile.startsWith("STA")) {
@@ -399,6 +410,8 @@ void TRm3WinCom::ZeileVerarbeiten(const QByteArray& zeile) {
 void TRm3WinCom::SyncWindowProc(const Brief& brief) {
     if (brief.art == kBriefEdit)
         ProcessEdit();
+    else if (brief.art == kBriefWiederholung)
+        Q_EMIT OnWiederholung(this, Text1252(brief.text));
     else
         TCustomComPort::SyncWindowProc(brief);
 }

@@ -5,6 +5,11 @@
 // Receiving runs on the port's event thread: every line is acknowledged at once and posted
 // to the main thread for OnData; "SCH=" lines feed the edit list, "WSC=-" asks for the edit
 // answer, which is built on the main thread (OnEdit) and sent back by the worker.
+//
+// The machine sends a line again when its ACK comes late or not at all (up to 10 times, 0.2 s
+// apart), which is what happens whenever the worker was busy sending. A "SCH=" line equal to
+// the line before it within kWiederholungFenster is such a repeat: it is acknowledged, but not
+// delivered as OnData a second time; OnWiederholung tells about it instead.
 
 #include "comport.h"
 
@@ -13,6 +18,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -148,6 +154,8 @@ public:
     static constexpr std::chrono::milliseconds kAntwortWarten{100}; // Test: the TYP reply
     // A machine that never sends CR does not make the line grow without end.
     static constexpr int kZeileMax = 4096;
+    static constexpr std::chrono::milliseconds kWiederholungFenster{5000};
+    using Uhr = std::chrono::steady_clock;
 
     explicit TRm3WinCom(QObject* parent = nullptr);
     ~TRm3WinCom() override;
@@ -173,7 +181,12 @@ public:
     // fuzz target.
     void EmpfangVerarbeiten(QByteArrayView bytes);
 
+    // For tests: the clock the repeat window is measured with. Set it while not connected.
+    void SetUhr(std::function<Uhr::time_point()> uhr) { m_uhr = std::move(uhr); }
+
 Q_SIGNALS:
+    // A shot line that repeated the one before it; it was acknowledged and not delivered.
+    void OnWiederholung(tarvik::TRm3WinCom* Sender, const QString& Data);
     // During the edit answer, for each shot the handler has not seen; it may change Ringwert.
     void OnEdit(tarvik::TRm3WinCom* Sender, int Schussnr, QString& Ringwert);
 
@@ -207,6 +220,11 @@ private:
     QList<TEditEntry> m_editListe;
 
     QByteArray m_zeile; // event thread only
+    // The line before, and when it came: event thread only. Kept over a close and open, since
+    // the machine goes on repeating a line whose ACK it missed.
+    QByteArray m_letzteZeile;
+    Uhr::time_point m_letzteZeit{};
+    std::function<Uhr::time_point()> m_uhr;
 };
 
 } // namespace tarvik

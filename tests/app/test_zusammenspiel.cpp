@@ -11,6 +11,7 @@
 #include "ranking/ausgabefenster.h"
 #include "results/ergebnisfenster.h"
 #include "support/skriptplattform.h"
+#include "target/scheibenfenster.h"
 
 #include <QAction>
 #include <QApplication>
@@ -39,6 +40,7 @@ class TestZusammenspiel : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void menueOeffnetDieFensterUndF9ZeigtDieRangliste();
+    void f5OeffnetDieScheibe();
 };
 
 void TestZusammenspiel::menueOeffnetDieFensterUndF9ZeigtDieRangliste() {
@@ -121,6 +123,46 @@ void TestZusammenspiel::menueOeffnetDieFensterUndF9ZeigtDieRangliste() {
     QVERIFY(FinaldateiLesen(gelesen, z.ArbeitsdateiPfad));
     QCOMPARE(gelesen.TeilnehmerAnzahl, 8);
     QCOMPARE(gelesen.WettkampfDaten.Teilnehmer[3].Schuss[10].Ringe, 1020);
+    QVERIFY(!p.unbeantwortet);
+    start.Beenden();
+}
+
+// F5 in the grid opens the target window; a shot received there is in the grid afterwards, and
+// F9 there shows the standings after the cursor's shot.
+void TestZusammenspiel::f5OeffnetDieScheibe() {
+    QTemporaryDir dir;
+    test::SkriptPlattform p;
+    Programmstart start(p, dir.path());
+    QVERIFY(start.Starten(AlleFenster()));
+    Zustand& z = start.zustand();
+    z.Konfiguration.Maschine.MaschinenTyp = 3; // no port opened in this test
+    for (int i = 0; i < 2; ++i) {
+        auto& t = z.WettkampfDaten.Teilnehmer[i];
+        t.StartNr = i + 1;
+        TextSchreiben(t.Name, QStringLiteral("Schütze %1").arg(i + 1));
+    }
+    z.TeilnehmerAnzahl = 2;
+
+    QString zelle;
+    int bisSchuss = -1;
+    ImNaechstenDialog<TFormErgebnisse>([&](TFormErgebnisse* grid) {
+        ImNaechstenDialog<TFormScheibe>([&](TFormScheibe* scheibe) {
+            scheibe->Rm3WinCom1Data(nullptr, QStringLiteral("SCH=1;10.4;100;0;100;N"));
+            ImNaechstenDialog<TFormAusgabe>([&](TFormAusgabe* ausgabe) {
+                bisSchuss = ausgabe->BisSchuss();
+                QTest::keyClick(ausgabe, Qt::Key_Escape);
+            });
+            QTest::keyClick(scheibe, Qt::Key_F9);
+            QTest::keyClick(scheibe, Qt::Key_Escape);
+        });
+        QTest::keyClick(grid->Gitter(), Qt::Key_F5);
+        zelle = grid->Zelle(1, 3);
+        grid->EndeClick();
+    });
+    start.Hauptfenster()->Aktion(Menuebefehl::Ergebnisse)->trigger();
+    QCOMPARE(bisSchuss, 1);
+    QCOMPARE(zelle.trimmed(), QStringLiteral("10.4"));
+    QCOMPARE(z.WettkampfDaten.Teilnehmer[0].Schuss[0].Y, -100);
     QVERIFY(!p.unbeantwortet);
     start.Beenden();
 }

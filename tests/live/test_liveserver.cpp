@@ -8,11 +8,15 @@
 #include "core/finaldaten.h"
 #include "core/konfiguration.h"
 #include "live/liveserver.h"
+#ifdef TARVIK_MIT_SCHEIBENBILD
+#include "target/scheibenbild.h"
+#endif
 #include "ranking/beispielfinale.h"
 #include "ranking/rangfolge.h"
 #include "support/skriptplattform.h"
 
 #include <QElapsedTimer>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -271,13 +275,20 @@ void TestLiveServer::ereignisseNachJederAenderung() {
 
 void TestLiveServer::scheibenbild() {
     const Antwort a = Holen(m_port, "/scheibe/3.png");
-    if (!LiveServer::MitScheibenbild()) {
-        QCOMPARE(a.status, 404);
-        return;
-    }
+#ifndef TARVIK_MIT_SCHEIBENBILD
+    QCOMPARE(a.status, 404);
+    return;
+#endif
     QCOMPARE(a.status, 200);
     QCOMPARE(a.Feld("Content-Type"), QByteArray("image/png"));
     QVERIFY(a.koerper.startsWith("\x89PNG\r\n\x1a\n"));
+    const QImage bild = QImage::fromData(a.koerper, "PNG");
+    QCOMPARE(bild.size(), QSize(525, 525));
+    // The same pixels as the target window's picture of the last shot with all hits.
+    QCOMPARE(bild.convertToFormat(QImage::Format_RGB32),
+             ScheibenBild(*m_z, 2, 9, true).convertToFormat(QImage::Format_RGB32));
+    // Start numbers, not slots: a slot without a finalist has no picture.
+    QCOMPARE(Holen(m_port, "/scheibe/0.png").status, 404);
 }
 
 void TestLiveServer::riesigerKopf() {
@@ -380,5 +391,6 @@ void TestLiveServer::klientDerNieLiest() {
     QCOMPARE(Holen(m_port, "/api/stand").status, 200);
 }
 
-QTEST_GUILESS_MAIN(TestLiveServer)
+// The target picture draws text, which needs the GUI application.
+QTEST_MAIN(TestLiveServer)
 #include "test_liveserver.moc"

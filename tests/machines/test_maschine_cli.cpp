@@ -3,6 +3,7 @@
 #include "hilfen.h"
 
 #include "maschinensim/saetze.h"
+#include "target/schussempfang.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -85,6 +86,7 @@ private Q_SLOTS:
     void suche();
     void empfang_data() { Typen(); }
     void empfang();
+    void empfangWiederholung();
 };
 
 void TestMaschineCli::test() {
@@ -166,6 +168,18 @@ void TestMaschineCli::empfang() {
                        : typ == 1 ? sim::RikaSatz(i + 1, (*schuesse)[i])
                                   : sim::SamSatz(i + 1, (*schuesse)[i]);
         erwartet << QStringLiteral("DATEN ") + QString::fromLatin1(t.replace('\r', ';'));
+        // The simulator chooses the Rika's and SAM's columns so that they read back exactly;
+        // the RM III's angle and distance pass through single precision.
+        const sim::Schuss& s = (*schuesse)[i];
+        const Lesung rm3 = Rm3TextLesen(QString::fromLatin1(sim::Rm3Schusszeile(i + 1, s)));
+        erwartet << (typ == 0 ? QStringLiteral("SCHUSS Ringe=%1 X=%2 Y=%3")
+                                    .arg(s.zehntel * 10)
+                                    .arg(rm3.schuss.X)
+                                    .arg(rm3.schuss.Y)
+                              : QStringLiteral("SCHUSS Ringe=%1 X=%2 Y=%3")
+                                    .arg(s.zehntel * 10)
+                                    .arg(s.x)
+                                    .arg(s.y));
     }
 
     SimProzess sim({QStringLiteral("--typ"), SimTyp(typ), QStringLiteral("--schuesse"), datei,
@@ -180,7 +194,7 @@ void TestMaschineCli::empfang() {
     QElapsedTimer uhr;
     uhr.start();
     // Each line appears as it arrives, so the monitor is read while it runs.
-    while (zeilen().size() < 5 && uhr.elapsed() < 30000) {
+    while (zeilen().size() < 10 && uhr.elapsed() < 30000) {
         monitor.waitForReadyRead(200);
         aus += QString::fromUtf8(monitor.readAllStandardOutput());
     }
@@ -196,6 +210,36 @@ void TestMaschineCli::empfang() {
     QVERIFY(QString::fromUtf8(monitor.readAllStandardError())
                 .contains(QStringLiteral("Verbindung geschlossen")));
     if (typ == 1) QTRY_VERIFY(sim.Ausgabe().contains(QStringLiteral("Verbindung geschlossen")));
+}
+
+// The RM III repeats a shot whose ACK got lost: one DATEN and SCHUSS, then the repeat shown.
+void TestMaschineCli::empfangWiederholung() {
+    QTemporaryDir dir;
+    const QString datei = dir.filePath(QStringLiteral("schuss.txt"));
+    {
+        QFile f(datei);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("10.4 120 -35\n");
+    }
+    SimProzess sim({QStringLiteral("--typ"), QStringLiteral("rm3"), QStringLiteral("--schuesse"),
+                    datei, QStringLiteral("--intervall"), QStringLiteral("300"),
+                    QStringLiteral("--ack-verlieren"), QStringLiteral("1")});
+    QProcess monitor;
+    monitor.start(QStringLiteral(TARVIKFINAL),
+                  {QStringLiteral("maschine"), QStringLiteral("empfang"), QStringLiteral("--typ"),
+                   QStringLiteral("0"), QStringLiteral("--port"), sim.Pfad()});
+    QVERIFY(monitor.waitForStarted());
+    QTRY_COMPARE_WITH_TIMEOUT(int(sim.Ausgabe().count(QStringLiteral("abgeholt:"))), 1, 10000);
+    QTest::qWait(300);
+    ::kill(static_cast<pid_t>(monitor.processId()), SIGINT);
+    QVERIFY(monitor.waitForFinished(10000));
+    const QStringList zeilen = QString::fromUtf8(monitor.readAllStandardOutput())
+                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QString text = QString::fromLatin1(sim::Rm3Schusszeile(1, {104, 120, -35, ' '}));
+    QCOMPARE(zeilen.size(), 3);
+    QCOMPARE(zeilen[0], QStringLiteral("DATEN ") + text);
+    QVERIFY(zeilen[1].startsWith(QStringLiteral("SCHUSS Ringe=1040 ")));
+    QCOMPARE(zeilen[2], QStringLiteral("WIEDERHOLUNG ") + text);
 }
 
 QTEST_GUILESS_MAIN(TestMaschineCli)

@@ -51,6 +51,8 @@ private Q_SLOTS:
     void zeileOhneCrBegrenzt();
     void keinStx();
     void keinAck();
+    void wiederholung_data();
+    void wiederholung();
 };
 
 void TestRm3WinCom::pruefzeichen_data() {
@@ -378,6 +380,58 @@ void TestRm3WinCom::keinAck() {
     QCOMPARE(e.fehler.first(), int(kFehlerKeineAntwort));
     QCOMPARE(m.Anzahl("nachricht"), TRm3WinCom::kSendungen); // five transmissions
     QVERIFY(e.fehlerMs.first() >= 5 * 300 - 50);
+}
+
+// The machine sends a line again when the program's ACK is lost: the shot reaches OnData once,
+// the repeats are told as OnWiederholung and acknowledged.
+void TestRm3WinCom::wiederholung_data() {
+    QTest::addColumn<int>("verloren");  // ACKs lost on the wire
+    QTest::addColumn<int>("spaeterMs"); // the same line again this much later (0: not sent again)
+    QTest::addColumn<int>("daten");
+    QTest::addColumn<int>("wiederholungen");
+    QTest::newRow("ein ACK verloren") << 1 << 0 << 1 << 1;
+    QTest::newRow("drei ACKs verloren") << 3 << 0 << 1 << 3;
+    QTest::newRow("gleiche Zeile nach 4 s") << 0 << 4000 << 1 << 1;
+    QTest::newRow("gleiche Zeile nach 6 s ist ein neuer Schuss") << 0 << 6000 << 2 << 0;
+}
+
+void TestRm3WinCom::wiederholung() {
+    QFETCH(int, verloren);
+    QFETCH(int, spaeterMs);
+    QFETCH(int, daten);
+    QFETCH(int, wiederholungen);
+    Simulator m(sim::Typ::Rm3);
+    TRm3WinCom k;
+    auto versatz = std::make_shared<std::atomic<int>>(0);
+    k.SetUhr([versatz] { return TRm3WinCom::Uhr::now() + std::chrono::milliseconds(*versatz); });
+    test::Ereignisse e(k);
+    QStringList wiederholt;
+    QObject::connect(&k, &TRm3WinCom::OnWiederholung, &k,
+                     [&](TRm3WinCom*, const QString& d) { wiederholt << d; });
+    k.SetPort(m.Pfad());
+    k.SetConnected(true);
+    QTRY_COMPARE(m.Anzahl("nachricht"), 1);
+    QTRY_VERIFY(!k.Busy());
+    m.SetAckVerlieren(verloren);
+    const sim::Schuss schuss{104, 120, -35, ' '};
+    m.Schiessen(schuss);
+    QTRY_COMPARE(m.Anzahl("abgeholt"), 1);
+    if (spaeterMs > 0) {
+        *versatz = spaeterMs;
+        m.TextSenden(sim::Rm3Schusszeile(1, schuss));
+        QTRY_COMPARE(m.Anzahl("abgeholt"), 2);
+    }
+    QTRY_COMPARE(e.daten.size() + wiederholt.size(), daten + wiederholungen);
+    QTest::qWait(50);
+    QCOMPARE(e.daten.size(), daten);
+    QCOMPARE(wiederholt.size(), wiederholungen);
+    const QString zeile = QString::fromLatin1(sim::Rm3Schusszeile(1, schuss));
+    for (const QString& d : e.daten)
+        QCOMPARE(d, zeile);
+    for (const QString& d : wiederholt)
+        QCOMPARE(d, zeile);
+    QCOMPARE(k.EditListe().size(), daten);
+    QVERIFY(e.fehler.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestRm3WinCom)

@@ -55,6 +55,8 @@ void TestSchnittstelle::namen_data() {
                                      << "/dev/pts/7";
     QTest::newRow("voller Pfad bleibt") << "/dev/pts/7"
                                         << "/dev/pts/7";
+    QTest::newRow("Verweis im Arbeitsordner") << "./m"
+                                              << "./m";
     QTest::newRow("COM0 gibt es nicht") << "COM0"
                                         << "/dev/COM0";
     QTest::newRow("Leerzeichen am Rand") << " COM2 "

@@ -61,7 +61,12 @@ int main(int argc, char** argv) {
     const QCommandLineOption version(QStringLiteral("version"),
                                      QStringLiteral("Rika: Version in Hundertsteln (201)"),
                                      QStringLiteral("ZIFFERN"), QStringLiteral("201"));
-    p.addOptions({typ, schuesse, intervall, anzahl, modell, version});
+    const QCommandLineOption ackVerlieren(
+        QStringLiteral("ack-verlieren"),
+        QStringLiteral("RM III: so viele ACKs des Programms gehen verloren (die Meldung kommt "
+                       "dann noch einmal)"),
+        QStringLiteral("N"), QStringLiteral("0"));
+    p.addOptions({typ, schuesse, intervall, anzahl, modell, version, ackVerlieren});
     p.process(app);
 
     const std::optional<Typ> t = TypAusName(p.value(typ));
@@ -82,7 +87,12 @@ int main(int argc, char** argv) {
         if (!ok || n < 0) return Fehler(QStringLiteral("--anzahl: ganze Zahl ab 0 erwartet"));
     }
 
+    const int verlieren = p.value(ackVerlieren).toInt(&ok);
+    if (!ok || verlieren < 0)
+        return Fehler(QStringLiteral("--ack-verlieren: ganze Zahl ab 0 erwartet"));
+
     Simulator sim(*t);
+    sim.SetAckVerlieren(verlieren);
     sim.SetModell(p.value(modell).toLatin1());
     sim.SetVersion(p.value(version).toLatin1());
     sim.SetProtokoll(Zeile);

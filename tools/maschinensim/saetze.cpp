@@ -56,9 +56,9 @@ QByteArray RikaSatz(int nr, const Schuss& s) {
     r += ' ';                                                                    // 36
     r += s.marke;                                                                // 37
     r += " POS ";                                                                // 38-42
-    r += Feld(Einheiten(s.x, 0.98), 6);                                       // 43-48
+    r += Feld(Einheiten(s.x, 0.98), 6);                                          // 43-48
     r += ' ';                                                                    // 49
-    r += Feld(Einheiten(-s.y, 0.98), 6);                                      // 50-55
+    r += Feld(Einheiten(-s.y, 0.98), 6);                                         // 50-55
     r += '\r';                                                                   // 56
     return r;
 }
@@ -72,9 +72,9 @@ QByteArray SamSatz(int nr, const Schuss& s) {
     r += ' ';                                                          // 36
     r += s.marke;                                                      // 37
     r += " LAGE ";                                                     // 38-43
-    r += Feld(Einheiten(s.x, 0.96), 5);                             // 44-48
+    r += Feld(Einheiten(s.x, 0.96), 5);                                // 44-48
     r += ' ';                                                          // 49
-    r += Feld(Einheiten(-s.y, 0.96), 5);                            // 50-54
+    r += Feld(Einheiten(-s.y, 0.96), 5);                               // 50-54
     r += '\r';                                                         // 55
     return r;
 }

@@ -139,6 +139,7 @@ SIM_SETZER(SetSynAntwort, char, m_synAntwort)
 SIM_SETZER(SetEnqAntwort, char, m_enqAntwort)
 SIM_SETZER(SetStxAntworten, bool, m_stxAntworten)
 SIM_SETZER(SetAckAntworten, bool, m_ackAntworten)
+SIM_SETZER(SetAckVerlieren, int, m_ackVerlieren)
 #undef SIM_SETZER
 
 void Simulator::SetProtokoll(std::function<void(const QString&)> protokoll) {
@@ -347,6 +348,11 @@ void Simulator::Rm3Byte(unsigned char b) {
         m_ausstehend = false;
     };
     if (b == kAck) {
+        if (m_ackVerlieren > 0) {
+            --m_ackVerlieren;
+            Melden("ack verloren", {}, QStringLiteral("ACK verloren"));
+            return;
+        }
         quittiert();
         return;
     }

@@ -52,6 +52,9 @@ public:
     void SetEnqAntwort(char byte);              // SAM: answer to ENQ with nothing to report
     void SetStxAntworten(bool an);              // RM III: answers ENQ with STX
     void SetAckAntworten(bool an);              // RM III: acknowledges messages it received
+    // RM III: the next anzahl ACKs of the program get lost on the wire, so the message they
+    // acknowledge goes out again.
+    void SetAckVerlieren(int anzahl);
 
     // Fires one shot: it goes out the way the machine reports it (RM III and older RM III
     // at once, Rika and SAM at the next poll).
@@ -123,6 +126,7 @@ private:
     char m_enqAntwort = 0x15;
     bool m_stxAntworten = true;
     bool m_ackAntworten = true;
+    int m_ackVerlieren = 0;
 
     QByteArray m_empfangen;
     QList<Ereignis> m_ereignisse;

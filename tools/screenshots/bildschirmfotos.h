@@ -47,5 +47,8 @@ void BildschirmfotosDruck(tarvik::Zustand& z, tarvik::Plattform& p, const QStrin
 // The settings dialog.
 void BildschirmfotosEinstellungen(tarvik::Zustand& z, tarvik::Plattform& p, const QString& ordner);
 
+// The target window with rifle and pistol faces, one hit and all hits.
+void BildschirmfotosScheibe(tarvik::Zustand& z, tarvik::Plattform& p, const QString& ordner);
+
 // The live results page: HTML files and, with chromium installed, its pictures.
 void BildschirmfotosLive(tarvik::Zustand& z, tarvik::Plattform& p, const QString& ordner);

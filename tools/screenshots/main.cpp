@@ -10,6 +10,7 @@
 #include "screenshots/ergebnisfotos.h"
 #include "screenshots/rangfotos.h"
 #include "screenshots/teilnehmerfotos.h"
+#include "target/scheibenbild.h"
 
 #include <QApplication>
 #include <QDir>
@@ -26,6 +27,7 @@ const Fotos kAlleFenster[] = {
     tarvik::BildschirmfotosRangliste,
     BildschirmfotosDruck,
     BildschirmfotosEinstellungen,
+    BildschirmfotosScheibe,
     BildschirmfotosLive,
 };
 
@@ -57,7 +59,10 @@ int main(int argc, char** argv) {
     }
     {
         tarvik::Zustand z = BeispielFinale();
-        tarvik::BildschirmfotosZuschauer(z, plattform, ordner, {});
+        tarvik::BildschirmfotosZuschauer(z, plattform, ordner,
+                                         [](const tarvik::Zustand& z, int t, int s) {
+                                             return tarvik::ScheibenBild(z, t, s, false);
+                                         });
     }
     return 0;
 }

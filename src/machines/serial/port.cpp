@@ -110,8 +110,11 @@ QString Port::resolveName(const QString& name) {
     if (treffer.hasMatch())
         return QStringLiteral("/dev/ttyS%1").arg(treffer.captured(1).toInt() - 1);
 #endif
-    // A name without a leading slash lives under /dev, also one with a folder ("pts/3").
-    if (!n.isEmpty() && !n.startsWith(QLatin1Char('/'))) return QStringLiteral("/dev/") + n;
+    // A name without a leading slash lives under /dev, also one with a folder ("pts/3");
+    // only a path that says it is relative ("./m", a link beside the final) stays as it is.
+    if (!n.isEmpty() && !n.startsWith(QLatin1Char('/')) && !n.startsWith(QLatin1String("./")) &&
+        !n.startsWith(QLatin1String("../")))
+        return QStringLiteral("/dev/") + n;
     return n;
 }
 

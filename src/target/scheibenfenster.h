@@ -1,0 +1,164 @@
+#pragma once
+// TFormScheibe, the target window: connects the machine the settings name, stores every shot
+// it reports at the shared cursor (schussempfang.h), writes the working file and the shot
+// journal after each one, and shows the current finalist's face with the hit (scheibenbild.h).
+//
+// Shots arrive as queued signals on the main thread. A window this one opens modally (timers,
+// sorted output) runs a nested event loop, so a machine that stays connected meanwhile still
+// has its shots stored here. The windows it opens belong to later subsystems and are handed in
+// as handlers; a command whose handler is not set is disabled.
+
+#include "schussempfang.h"
+#include "schussjournal.h"
+
+#include "core/plattform.h"
+#include "core/zustand.h"
+
+#include <QDialog>
+#include <QImage>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+
+namespace tarvik {
+
+class TCustomComPort;
+class TRm3WinCom;
+class TRikaCom;
+class TSamCom;
+class Tastenvorschau;
+
+class TFormScheibe : public QDialog {
+    Q_OBJECT
+public:
+    TFormScheibe(Zustand& z, Plattform& p, QWidget* eltern = nullptr);
+    ~TFormScheibe() override;
+
+    // F6: shows the shot timer modally.
+    void setTimerSchusszeitOeffnen(std::function<void()> handler);
+    // F10: shows the preparation timer modally.
+    void setTimerVorbereitungOeffnen(std::function<void()> handler);
+    // F9, Ctrl+F9, Shift+F9: the sorted output in order 0, 1 or 2 after shot bisSchuss (1..15).
+    void setSortiertAnzeigen(std::function<void(int sortierung, int bisSchuss)> handler);
+    // The pauses that give a machine time between closing and opening its port; tests put in
+    // one that only records.
+    void setWarten(std::function<void(int ms)> warten) { m_warten = std::move(warten); }
+
+    // Operations on the machine of MaschinenTyp.
+    void MaschineVerbinden();
+    void MaschineTrennen();
+    void MaschineEinrichten(int i);
+    void ScheibentypAnMaschine(int i);
+
+    void PositionAnzeigen();
+    void ScheibeWaehlen(int i);
+    void EinschuesseZeichnen();
+    // Stores a shot read from text at the cursor (advance rule), journals it, writes the file.
+    void SchussSpeichern(const Maschinenschuss& schuss, const QString& maschine,
+                         const QString& text);
+
+    TRm3WinCom& Rm3WinCom1() { return *m_rm3; }
+    TRikaCom& RikaCom1() { return *m_rika; }
+    TSamCom& SamCom1() { return *m_sam; }
+    Schussjournal& Journal() { return m_journal; }
+
+    const QImage& BitmapScheibe() const { return m_bitmapScheibe; }
+    QString RingeText() const;
+    QString Statusmeldung() const;
+    QString MaschinenText() const;
+    QComboBox* TeilnehmerListe() const { return m_comboTln; }
+    QComboBox* SchussListe() const { return m_comboSchuss; }
+    QPushButton* Schaltflaeche(const char* name) const;
+    QAction* Befehl(const char* name) const;
+
+public Q_SLOTS:
+    void Rm3WinCom1Data(tarvik::TCustomComPort* Sender, const QString& Data);
+    void RikaCom1Data(tarvik::TCustomComPort* Sender, const QString& Data);
+    void SamCom1Data(tarvik::TCustomComPort* Sender, const QString& Data);
+    void Rm3WinCom1Error(tarvik::TCustomComPort* Sender, int ErrorCode);
+    void RikaCom1Error(tarvik::TCustomComPort* Sender, int ErrorCode);
+    void SamCom1Error(tarvik::TCustomComPort* Sender, int ErrorCode);
+    void Rm3WinCom1Wiederholung(tarvik::TRm3WinCom* Sender, const QString& Data);
+
+    void NaechsterTlnClick();
+    void VorherigerTlnClick();
+    void SchussZClick();
+    void SchussVClick();
+    void LoeschenClick();
+    void ComboBoxTlnChange(int index);
+    void ComboBoxSchussChange(int index);
+    void TimerF6Click();
+    void SortierenClick(int sortierung);
+    void VbTimerClick();
+    void ResetClick();
+    void AktuellenEinschussClick();
+    void AlleEinschuesseClick();
+    void ApplausClick();
+    void HilfeClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    QAction* NeuerBefehl(QMenu* menue, const QString& text, const QKeySequence& taste,
+                         const char* name);
+    void MenueAufbauen();
+    void BefehleFreigeben();
+    void FormShow();
+    void FormActivate();
+    bool FormKeyDown(QKeyEvent* taste);
+    void ListenAufCursor();
+    void Verbinden(TCustomComPort& komponente, bool an);
+    void Warten(int ms);
+    void Melden(const QString& text);
+    // The machine text of a data handler: read, journal, store.
+    void DatenVerarbeiten(int maschinenTyp, const QString& text);
+    // Hides the window for a called one, when the settings ask for it, without ending exec().
+    bool Ausblenden();
+    void Einblenden();
+
+    Zustand& m_z;
+    Plattform& m_p;
+    Schussjournal m_journal;
+
+    std::unique_ptr<TRm3WinCom> m_rm3;
+    std::unique_ptr<TRikaCom> m_rika;
+    std::unique_ptr<TSamCom> m_sam;
+
+    QImage m_bitmapScheibe;
+    QWidget* m_flaeche = nullptr;
+    QWidget* m_scheibe = nullptr;
+    QComboBox* m_comboTln = nullptr;
+    QComboBox* m_comboSchuss = nullptr;
+    QLabel* m_ringe = nullptr;
+    QPushButton* m_vorherigerTln = nullptr;
+    QPushButton* m_naechsterTln = nullptr;
+    QPushButton* m_schussZ = nullptr;
+    QPushButton* m_schussV = nullptr;
+    QPushButton* m_loeschen = nullptr;
+    QLabel* m_awmStatus = nullptr;
+    QPushButton* m_reset = nullptr;
+    QLabel* m_meldung = nullptr;
+
+    QAction* m_timerF6 = nullptr;
+    QMenu* m_sortieren = nullptr;
+    QAction* m_sortierung[3] = {};
+    QAction* m_vbTimer = nullptr;
+    QAction* m_aktuellerEinschuss = nullptr;
+    QAction* m_alleEinschuesse = nullptr;
+
+    std::function<void()> m_timerSchusszeitHandler;
+    std::function<void()> m_timerVorbereitungHandler;
+    std::function<void(int, int)> m_sortiertHandler;
+    std::function<void(int)> m_warten;
+
+    bool m_ausgeblendet = false;
+};
+
+} // namespace tarvik

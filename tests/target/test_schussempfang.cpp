@@ -1,0 +1,306 @@
+// Reading the machines' texts, the resume position, storing at the cursor and the journal.
+
+#include "target/schussempfang.h"
+#include "target/schussjournal.h"
+
+#include "core/finaldaten.h"
+#include "core/konfiguration.h"
+#include "core/text1252.h"
+#include "support/skriptplattform.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace tarvik;
+
+namespace {
+
+// A record of the given length with the fields at their 1-based columns, blanks elsewhere.
+QString Satz(int laenge, std::initializer_list<std::pair<int, QString>> felder) {
+    QString s(laenge, QLatin1Char(' '));
+    for (const auto& [spalte, text] : felder)
+        s.replace(spalte - 1, text.size(), text);
+    return s;
+}
+
+Zustand Finale(int n) {
+    Zustand z;
+    KonfigVorgaben(z.Konfiguration);
+    NeueFinaldaten(z);
+    z.TeilnehmerAnzahl = n;
+    for (int i = 0; i < n; ++i) {
+        z.WettkampfDaten.Teilnehmer[i].StartNr = i + 1;
+        TextSchreiben(z.WettkampfDaten.Teilnehmer[i].Name, QStringLiteral("Schütze %1").arg(i + 1));
+    }
+    return z;
+}
+
+TSchuss& Slot(Zustand& z, int t, int s) {
+    return z.WettkampfDaten.Teilnehmer[t].Schuss[s];
+}
+
+} // namespace
+
+class TestSchussempfang : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void lesen_data();
+    void lesen();
+    void fortsetzPosition_data();
+    void fortsetzPosition();
+    void speichern_data();
+    void speichern();
+    void ohneTeilnehmer();
+    void journal();
+    void journalFehlerEinmalGemeldet();
+};
+
+void TestSchussempfang::lesen_data() {
+    QTest::addColumn<int>("typ");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("art");
+    QTest::addColumn<int>("ringe");
+    QTest::addColumn<int>("x");
+    QTest::addColumn<int>("y");
+    QTest::addColumn<bool>("frage");
+    QTest::addColumn<QString>("fehler");
+    const int schuss = int(Lesung::Art::Schuss), kein = int(Lesung::Art::KeinSchuss),
+              fehler = int(Lesung::Art::Fehler), neu = int(Lesung::Art::Neustart);
+    const QString leer;
+    QTest::newRow("RM III 100/0 ein mm darueber")
+        << 0 << "SCH=1;10.4;100.0;0.00;100;N" << schuss << 1040 << 0 << -100 << false << leer;
+    QTest::newRow("RM III 90 Grad rechts")
+        << 0 << "SCH=2;9.8;250;90;250;N" << schuss << 980 << 249 << 0 << false << leer;
+    // The angle in single precision lies just off the axis: truncation gives 999, not 1000.
+    QTest::newRow("RM III 180 Grad unten, abgeschnitten")
+        << 0 << "SCH=3; 7.0 ;1000;180;1000;N" << schuss << 700 << 0 << 999 << false << leer;
+    QTest::newRow("RM III Ring 0")
+        << 0 << "SCH=4;0;5000;270;0;N" << schuss << 0 << -4999 << 0 << false << leer;
+    QTest::newRow("RM III Ringwert keine Zahl") << 0 << "SCH=5;x;1;2;3" << fehler << 0 << 0 << 0
+                                                << false << "'x' ist kein gültiger Gleitkommawert";
+    QTest::newRow("RM III Komma statt Punkt") << 0 << "SCH=5;10,4;1;2;3" << fehler << 0 << 0 << 0
+                                              << false << "'10,4' ist kein gültiger Gleitkommawert";
+    QTest::newRow("RM III ohne Semikolon nach der Richtung")
+        << 0 << "SCH=6;10.0;100;45" << fehler << 0 << 0 << 0 << false
+        << "'' ist kein gültiger Gleitkommawert";
+    QTest::newRow("RM III STA") << 0 << "STA" << kein << 0 << 0 << 0 << false << leer;
+    QTest::newRow("RM III WSC=") << 0 << "WSC=-" << kein << 0 << 0 << 0 << false << leer;
+    QTest::newRow("RM III WSE") << 0 << "WSE" << neu << 0 << 0 << 0 << false << leer;
+    QTest::newRow("RM III riesiger Abstand") << 0 << "SCH=7;10;1e30;180;1;N" << schuss << 1000
+                                             << -2147483647 - 1 << 2147483647 << false << leer;
+
+    QTest::newRow("SAM 100/-250") << 2 << Satz(54, {{32, "10.4"}, {44, "  100"}, {50, " -250"}})
+                                  << schuss << 1040 << 95 << 239 << false << leer;
+    QTest::newRow("SAM 1000 und Fragezeichen")
+        << 2 << Satz(54, {{32, " 9.1"}, {37, "?"}, {44, " 1000"}, {50, "-1000"}}) << schuss << 910
+        << 959 << 959 << true << leer;
+    QTest::newRow("SAM Lage keine Zahl zaehlt 1000")
+        << 2 << Satz(54, {{32, "10.0"}, {44, " 12x4"}, {50, "100  "}}) << schuss << 1000 << 959
+        << -959 << false << leer;
+    QTest::newRow("SAM -100") << 2 << Satz(54, {{32, "10.0"}, {44, " -100"}, {50, "    0"}})
+                              << schuss << 1000 << -95 << 0 << false << leer;
+    QTest::newRow("SAM kurzer Satz") << 2 << QString("SAM") << fehler << 0 << 0 << 0 << false
+                                     << "'' ist kein gültiger Gleitkommawert";
+    QTest::newRow("SAM Ring keine Zahl") << 2 << Satz(54, {{32, "1O.4"}}) << fehler << 0 << 0 << 0
+                                         << false << "'1O.4' ist kein gültiger Gleitkommawert";
+
+    QTest::newRow("Rika 104") << 1 << Satz(55, {{33, "104"}, {43, "   100"}, {50, "  -100"}})
+                              << schuss << 1040 << 97 << 97 << false << leer;
+    QTest::newRow("Rika 1000 und Fragezeichen")
+        << 1 << Satz(55, {{33, "095"}, {37, "?"}, {43, "  1000"}, {50, "  1000"}}) << schuss << 950
+        << 979 << -979 << true << leer;
+    QTest::newRow("Rika Ring keine Zahl") << 1 << Satz(55, {{33, "1-4"}}) << fehler << 0 << 0 << 0
+                                          << false << "'1-4' ist kein gültiger Gleitkommawert";
+    QTest::newRow("unbekannte Maschine")
+        << 3 << "SCH=1;10.4;1;1;1" << kein << 0 << 0 << 0 << false << leer;
+}
+
+void TestSchussempfang::lesen() {
+    QFETCH(int, typ);
+    QFETCH(QString, text);
+    QFETCH(int, art);
+    QFETCH(int, ringe);
+    QFETCH(int, x);
+    QFETCH(int, y);
+    QFETCH(bool, frage);
+    QFETCH(QString, fehler);
+    const Lesung l = MaschinentextLesen(typ, text);
+    QCOMPARE(int(l.art), art);
+    QCOMPARE(l.fehler, fehler);
+    if (l.art != Lesung::Art::Schuss) return;
+    QCOMPARE(l.schuss.Ringe, ringe);
+    QCOMPARE(l.schuss.X, x);
+    QCOMPARE(l.schuss.Y, y);
+    QCOMPARE(l.schuss.Frage, frage);
+}
+
+void TestSchussempfang::fortsetzPosition_data() {
+    QTest::addColumn<int>("n");
+    QTest::addColumn<int>("alleBis"); // every finalist has shots 0..alleBis-1
+    QTest::addColumn<int>("weitere"); // finalists 0..weitere-1 also have shot alleBis
+    QTest::addColumn<int>("teilnehmer");
+    QTest::addColumn<int>("schuss");
+    QTest::newRow("keine Schuesse") << 8 << 0 << 0 << 0 << 0;
+    QTest::newRow("8 mit 3, fuenf mit 4") << 8 << 3 << 5 << 5 << 3;
+    QTest::newRow("alle 8 mit 4") << 8 << 4 << 0 << 0 << 4;
+    QTest::newRow("alle 15 voll wrappt auf 0") << 3 << 15 << 0 << 0 << 0;
+}
+
+void TestSchussempfang::fortsetzPosition() {
+    QFETCH(int, n);
+    QFETCH(int, alleBis);
+    QFETCH(int, weitere);
+    QFETCH(int, teilnehmer);
+    QFETCH(int, schuss);
+    Zustand z = Finale(n);
+    for (int i = 0; i < n; ++i)
+        for (int s = 0; s < alleBis; ++s)
+            Slot(z, i, s).Ringe = 1000;
+    for (int i = 0; i < weitere; ++i)
+        Slot(z, i, alleBis).Ringe = 990;
+    std::tie(z.AktTeilnehmer, z.AktSchuss) = FortsetzPosition(z);
+    CursorNormalisieren(z);
+    QCOMPARE(z.AktTeilnehmer, teilnehmer);
+    QCOMPARE(z.AktSchuss, schuss);
+}
+
+// Where a shot goes: the slot at the cursor and what it held.
+void TestSchussempfang::speichern_data() {
+    QTest::addColumn<int>("n");
+    QTest::addColumn<int>("t");
+    QTest::addColumn<int>("s");
+    QTest::addColumn<int>("lageAmCursor"); // 0 typed, 1 machine shot, -1 empty
+    QTest::addColumn<bool>("naechsterBelegt");
+    QTest::addColumn<int>("ringe");
+    QTest::addColumn<int>("zielT");
+    QTest::addColumn<int>("zielS");
+    QTest::addColumn<int>("lageNachher");
+    QTest::addColumn<bool>("ersetzt");
+    QTest::newRow("leerer Slot") << 3 << 1 << 0 << -1 << false << 1040 << 1 << 0 << 1 << false;
+    QTest::newRow("Maschinenschuss am Cursor: weiter")
+        << 3 << 0 << 0 << 1 << false << 1040 << 1 << 0 << 1 << false;
+    QTest::newRow("letzter Teilnehmer: naechster Schuss")
+        << 3 << 2 << 4 << 1 << false << 1000 << 0 << 5 << 1 << false;
+    QTest::newRow("letzter Teilnehmer, Slot 14: Umbruch ersetzt")
+        << 3 << 2 << 14 << 1 << true << 1000 << 0 << 0 << 1 << true;
+    QTest::newRow("zurueckgegangen: naechster ersetzt")
+        << 3 << 0 << 3 << 1 << true << 980 << 1 << 3 << 1 << true;
+    QTest::newRow("getippter Wert wird ueberschrieben")
+        << 3 << 1 << 2 << 0 << false << 1010 << 1 << 2 << 1 << false;
+    QTest::newRow("Ring 0: Lage bleibt 0")
+        << 3 << 1 << 2 << -1 << false << 0 << 1 << 2 << 0 << false;
+    QTest::newRow("Cursor hinter dem letzten")
+        << 3 << 7 << 2 << -1 << false << 1000 << 0 << 3 << 1 << false;
+}
+
+void TestSchussempfang::speichern() {
+    QFETCH(int, n);
+    QFETCH(int, t);
+    QFETCH(int, s);
+    QFETCH(int, lageAmCursor);
+    QFETCH(bool, naechsterBelegt);
+    QFETCH(int, ringe);
+    QFETCH(int, zielT);
+    QFETCH(int, zielS);
+    QFETCH(int, lageNachher);
+    QFETCH(bool, ersetzt);
+    Zustand z = Finale(n);
+    if (lageAmCursor >= 0 && t < n) Slot(z, t, s) = TSchuss{950, 11, 22, int8_t(lageAmCursor), {}};
+    if (naechsterBelegt) Slot(z, zielT, zielS) = TSchuss{930, 33, 44, 1, {7, 8, 9}};
+    z.AktTeilnehmer = t;
+    z.AktSchuss = s;
+    const Speicherung sp = SchussSchreiben(z, {ringe, 120, -35, false});
+    QVERIFY(sp.gespeichert);
+    QCOMPARE(z.AktTeilnehmer, zielT);
+    QCOMPARE(z.AktSchuss, zielS);
+    QCOMPARE(sp.teilnehmer, zielT);
+    QCOMPARE(sp.schuss, zielS);
+    const TSchuss& ziel = Slot(z, zielT, zielS);
+    QCOMPARE(ziel.Ringe, ringe);
+    QCOMPARE(ziel.X, 120);
+    QCOMPARE(ziel.Y, -35);
+    QCOMPARE(int(ziel.LageGueltig), lageNachher);
+    QCOMPARE(sp.maschinenschussErsetzt, ersetzt);
+    if (naechsterBelegt) {
+        QCOMPARE(sp.vorher.Ringe, 930);
+        QCOMPARE(ziel.reserviert[2], uint8_t(9)); // reserved bytes kept
+    }
+    // A shot with ring value 0 leaves the cursor, so the next one takes the same slot.
+    if (ringe == 0) {
+        SchussSchreiben(z, {1000, 0, 0, false});
+        QCOMPARE(z.AktTeilnehmer, zielT);
+        QCOMPARE(z.AktSchuss, zielS);
+    }
+}
+
+void TestSchussempfang::ohneTeilnehmer() {
+    Zustand z = Finale(0);
+    const Speicherung sp = SchussSchreiben(z, {1000, 1, 2, false});
+    QVERIFY(!sp.gespeichert);
+    QCOMPARE(Slot(z, 0, 0).Ringe, 0);
+}
+
+void TestSchussempfang::journal() {
+    QTemporaryDir ordner;
+    test::SkriptPlattform p;
+    Schussjournal j(p);
+    j.SetPfad(Schussjournal::PfadZu(ordner.filePath(QStringLiteral("Finaldat.int"))));
+    QCOMPARE(j.Pfad(), ordner.filePath(QStringLiteral("Finaldat.log")));
+    j.SetUhr([] { return QDateTime(QDate(2026, 12, 24), QTime(14, 5, 6, 7)); });
+    Zustand z = Finale(2);
+    Slot(z, 0, 0) = TSchuss{950, 1, 2, 1, {}};
+    z.AktTeilnehmer = 1; // the operator went back to finalist 0 and the next slot is taken
+    Slot(z, 1, 0) = TSchuss{930, 3, 4, 1, {}};
+    z.AktTeilnehmer = 0;
+    const Speicherung sp = SchussSchreiben(z, {1040, 0, -100, false});
+    QVERIFY(
+        j.Gespeichert(z, QStringLiteral("Disag RM III"), QStringLiteral("SCH=1;10.4;100;0\r"), sp));
+    QVERIFY(j.Wiederholung(QStringLiteral("Disag RM III"), QStringLiteral("SCH=1;10.4;100;0")));
+    QVERIFY(j.Umwandlungsfehler(QStringLiteral("SAM 4000"), QStringLiteral("x"),
+                                QStringLiteral("'x' ist kein gültiger Gleitkommawert")));
+    QVERIFY(j.Geloescht(z, 1, 0, Slot(z, 1, 0)));
+    QFile datei(j.Pfad());
+    QVERIFY(datei.open(QIODevice::ReadOnly));
+    const QStringList zeilen = QString::fromUtf8(datei.readAll()).split(QLatin1Char('\n'));
+    QCOMPARE(zeilen.size(), 5);
+    QCOMPARE(zeilen[0], QStringLiteral("2026-12-24 14:05:06.007\tDisag RM III\tSCHUSS\t"
+                                       "\"SCH=1;10.4;100;0\\x0d\" -> Tln 2 (Schütze 2) E 1: "
+                                       "Ringe 1040 X 0 Y -100 Lage 1; vorher Ringe 930 X 3 Y 4 "
+                                       "Lage 1; Maschinenschuss ersetzt"));
+    QVERIFY(zeilen[1].endsWith(
+        QStringLiteral("WIEDERHOLUNG\t\"SCH=1;10.4;100;0\": nicht noch einmal gespeichert")));
+    QVERIFY(zeilen[2].contains(QStringLiteral("SAM 4000\tFEHLER\t\"x\": 'x' ist kein gültiger")));
+    QVERIFY(zeilen[3].endsWith(
+        QStringLiteral("GELOESCHT\tTln 2 (Schütze 2) E 1: vorher Ringe 1040 X 0 Y -100 Lage 1")));
+    QCOMPARE(zeilen[4], QString());
+    QVERIFY(p.fragen.isEmpty());
+}
+
+void TestSchussempfang::journalFehlerEinmalGemeldet() {
+    QTemporaryDir ordner;
+    test::SkriptPlattform p;
+    p.antworten << KnopfOk;
+    Schussjournal j(p);
+    // A folder where the journal should be: every write fails.
+    const QString pfad = ordner.filePath(QStringLiteral("Finaldat.log"));
+    QVERIFY(QDir().mkdir(pfad));
+    j.SetPfad(pfad);
+    QVERIFY(!j.NichtGespeichert(QStringLiteral("SAM 4000"), QStringLiteral("a"), {}));
+    QVERIFY(!j.NichtGespeichert(QStringLiteral("SAM 4000"), QStringLiteral("b"), {}));
+    QCOMPARE(p.fragen.size(), 1);
+    QCOMPARE(p.fragen[0].titel, QStringLiteral("Fehler"));
+    QVERIFY(
+        p.fragen[0].text.startsWith(QStringLiteral("Fehler beim Schreiben des Schussprotokolls")));
+    QVERIFY(p.fragen[0].text.contains(pfad));
+    // Writable again: the next line goes in, and a later failure is told again.
+    QVERIFY(QDir().rmdir(pfad));
+    QVERIFY(j.NichtGespeichert(QStringLiteral("SAM 4000"), QStringLiteral("c"), {}));
+    QVERIFY(QFile::remove(pfad) && QDir().mkdir(pfad));
+    p.antworten << KnopfOk;
+    QVERIFY(!j.NichtGespeichert(QStringLiteral("SAM 4000"), QStringLiteral("d"), {}));
+    QCOMPARE(p.fragen.size(), 2);
+    QVERIFY(!p.unbeantwortet);
+}
+
+QTEST_MAIN(TestSchussempfang)
+#include "test_schussempfang.moc"
