@@ -8,6 +8,7 @@ pakete=(
   gstreamer1.0-plugins-base
   xvfb openbox
   dpkg-dev file
+  chromium
 )
 fehlend=()
 for p in "${pakete[@]}"; do

@@ -1,6 +1,7 @@
 #include "fensterliste.h"
 
 #include "audience/zuschauerfenster.h"
+#include "live/livesteuerung.h"
 #include "participants/druckziel.h"
 #include "participants/startnummerndruck.h"
 #include "participants/teilnehmerfenster.h"
@@ -57,7 +58,7 @@ void ZuschaueranzeigeEinrichten(Fensterumfeld& u) {
 
 } // namespace
 
-QList<Fensterbauer> AlleFenster() {
+QList<Fensterbauer> AlleFenster(std::optional<quint16> live) {
     // Each window is a child of the main window. A window that a later one opens is kept here
     // until that one exists, so that no subsystem needs to know a later one.
     auto teilnehmer = std::make_shared<QPointer<TFormTeilnehmer>>();
@@ -155,6 +156,11 @@ QList<Fensterbauer> AlleFenster() {
             u.hauptfenster.SetzeFenster(Menuebefehl::Einstellungen, fenster);
         },
         ZuschaueranzeigeEinrichten,
+        [live](Fensterumfeld& u) {
+            auto* steuerung = new LiveSteuerung(u.z, u.p, u.hauptfenster);
+            // A club that always runs the live page starts with it, without a box each time.
+            if (live) steuerung->Einschalten(*live, false);
+        },
     };
 }
 

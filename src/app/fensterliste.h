@@ -4,8 +4,11 @@
 
 #include "core/programmstart.h"
 
+#include <optional>
+
 namespace tarvik {
 
-QList<Fensterbauer> AlleFenster();
+// live: start with the live results on (port 0: the configured port).
+QList<Fensterbauer> AlleFenster(std::optional<quint16> live = std::nullopt);
 
-}  // namespace tarvik
+} // namespace tarvik

@@ -8,6 +8,7 @@
 #include "core/programmstart.h"
 #include "core/programmversion.h"
 #include "core/qtplattform.h"
+#include "live/livesteuerung.h"
 
 #include <QDir>
 
@@ -61,5 +62,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     tarvik::Programmstart start(plattform, aufruf.ordner);
-    return start.Ausfuehren(tarvik::AlleFenster());
+    // tarvik --live [PORT]: with the live results on from the start.
+    return start.Ausfuehren(tarvik::AlleFenster(tarvik::LiveAusArgumenten(argumente)));
 }

@@ -50,13 +50,14 @@ Startaufruf StartaufrufLesen(const QStringList& argumente, const QString& aktuel
 }
 
 QString StartaufrufHilfe() {
-    return QStringLiteral("Aufruf: tarvik [--ordner ORDNER | --menue] [--zuschauer]\n"
+    return QStringLiteral("Aufruf: tarvik [--ordner ORDNER | --menue] [--zuschauer] [--live [PORT]]\n"
                           "Tarvik führt das Finale eines Luftgewehr- oder Luftpistolenwettkampfs.\n"
                           "Die Dateien Finaldat.int und Finaldat.cnf liegen im Arbeitsordner:\n"
                           "  ohne Angabe     der aktuelle Ordner\n"
                           "  --ordner ORDNER der angegebene Ordner (wird angelegt, wenn er fehlt)\n"
                           "  --menue         ~/Tarvik (so startet der Eintrag im Anwendungsmenü)\n"
                           "  --zuschauer     die Zuschaueranzeige gleich beim Start öffnen\n"
+                          "  --live [PORT]   die Live-Ergebnisse im Browser gleich einschalten\n"
                           "  --version       die Version ausgeben\n"
                           "  --help          diese Hilfe\n");
 }

@@ -24,7 +24,7 @@ struct Befehl {
 const Befehl kBefehle[] = {
     {"zeige", &tarvik::cli::BefehlZeige, "zeige DATEI"},
     {"rangliste", &tarvik::cli::BefehlRangliste,
-     "rangliste DATEI --ordnung 0|1|2 --nach-schuss N [--format text|csv|json]"},
+     "rangliste DATEI --ordnung 0|1|2 --nach-schuss N [--format text|csv|json|html]"},
     {"maschine", &tarvik::cli::BefehlMaschine,
      "maschine test|suche|empfang [--typ 0|1|2] [--port P]..."},
     {"drucke", &tarvik::cli::BefehlDrucke,

@@ -1,10 +1,12 @@
 #include "rangliste.h"
 
 #include "ausgabe.h"
-#include "jsonschreiber.h"
+#include "ranking/jsonschreiber.h"
 
 #include "core/finaldatei.h"
 #include "core/text1252.h"
+#include "live/livestand.h"
+#include "ranking/rangjson.h"
 #include "ranking/rangtexte.h"
 
 #include <QRegularExpression>
@@ -14,22 +16,8 @@ namespace tarvik::cli {
 
 namespace {
 
-const char kAufruf[] =
-    "Aufruf: tarvikfinal rangliste DATEI --ordnung 0|1|2 --nach-schuss N [--format text|csv|json]";
-
-QByteArray Zahlen(const int32_t* werte, int n) {
-    QByteArray text = "[";
-    for (int i = 0; i < n; ++i) {
-        if (i) text += ", ";
-        text += QByteArray::number(werte[i]);
-    }
-    return text + ']';
-}
-
-// A 32-bit value with the 9 significant digits that give it back exactly.
-QByteArray Gleitzahl(float wert) {
-    return QByteArray::number(double(wert), 'g', 9);
-}
+const char kAufruf[] = "Aufruf: tarvikfinal rangliste DATEI --ordnung 0|1|2 --nach-schuss N "
+                       "[--format text|csv|json|html]";
 
 QString CsvFeld(const QString& text) {
     if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
@@ -105,29 +93,10 @@ QByteArray RanglisteAlsCsv(const Zustand& z, const Rangliste& r, int sortierung)
 }
 
 QByteArray RanglisteAlsJson(const Rangliste& r, int sortierung, int bisSchuss) {
-    const int n = std::clamp(r.Teilnehmer, 0, MaxTeilnehmer);
     JsonSchreiber j;
-    j.ObjektAnfang()
-        .Zahl("Sortierung", sortierung)
-        .Zahl("BisSchuss", bisSchuss)
-        .Zahl("AnzahlStechPlaetze", r.AnzahlStechPlaetze)
-        .ListeAnfang("PlatzNachSchuss");
-    for (int p = 0; p < n; ++p)
-        j.Roh(nullptr, Zahlen(r.PlatzNachSchuss[p], SchussAnzahl + 1));
-    j.ListeEnde()
-        .Roh("Rangfolge", Zahlen(r.Rangfolge, n))
-        .Roh("StechPlatz", Zahlen(r.StechPlatz, n))
-        .Roh("ImStechen", Zahlen(r.ImStechen, n))
-        .ListeAnfang("Anzeigewerte");
-    for (int platz = 0; platz < n; ++platz) {
-        const TAnzeigewert& a = r.Anzeigewerte[platz];
-        j.ObjektAnfang()
-            .Roh("Wert", Gleitzahl(a.Wert))
-            .Roh("Schnitt", Gleitzahl(a.Schnitt))
-            .Roh("Abstand", Gleitzahl(a.Abstand))
-            .ObjektEnde();
-    }
-    j.ListeEnde().ObjektEnde();
+    j.ObjektAnfang();
+    RanglisteFelder(j, r, sortierung, bisSchuss);
+    j.ObjektEnde();
     return j.Ergebnis();
 }
 
@@ -168,7 +137,7 @@ int BefehlRangliste(const QStringList& argumente) {
             }
         } else if (name == QLatin1String("--format") &&
                    (wert == QLatin1String("text") || wert == QLatin1String("csv") ||
-                    wert == QLatin1String("json"))) {
+                    wert == QLatin1String("json") || wert == QLatin1String("html"))) {
             format = wert;
         } else {
             Fehler(QString::fromUtf8(kAufruf));
@@ -187,7 +156,9 @@ int BefehlRangliste(const QStringList& argumente) {
         return 2;
     }
     const Rangliste r = Berechne(z, *sortierung, *bisSchuss);
-    if (format == QLatin1String("json"))
+    if (format == QLatin1String("html"))
+        Ausgeben(SeiteHtml(StandJson(z, *sortierung, *bisSchuss), false));
+    else if (format == QLatin1String("json"))
         Ausgeben(RanglisteAlsJson(r, *sortierung, *bisSchuss));
     else if (format == QLatin1String("csv"))
         Ausgeben(RanglisteAlsCsv(z, r, *sortierung));

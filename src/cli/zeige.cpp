@@ -1,7 +1,7 @@
 #include "zeige.h"
 
 #include "ausgabe.h"
-#include "jsonschreiber.h"
+#include "ranking/jsonschreiber.h"
 
 #include "core/dateihilfen.h"
 #include "core/finaldatei.h"

@@ -106,13 +106,17 @@ QString Abstandstext(float abstand, int sortierung) {
     return QString::asprintf(sortierung == srtDifferenz ? "+%4.2f" : "+%4.1f", double(abstand));
 }
 
-QString AusgabeTitel(int sortierung, int bisSchuss, const QString& finaldatei) {
+QString Reihenfolgetext(int sortierung, int bisSchuss) {
     static const char* const kNach[] = {"Summe Vorergebnis+Finalergebnis", "Finalergebnis",
                                         "Differenz zu Schnitt Vorergebnis"};
     const char* nach = kNach[std::clamp(sortierung, 0, 2)];
-    return QStringLiteral("Reihenfolge nach Finalschuss Nr. %1, sortiert nach %2 [%3]")
+    return QStringLiteral("Reihenfolge nach Finalschuss Nr. %1, sortiert nach %2")
         .arg(bisSchuss)
-        .arg(QString::fromUtf8(nach), finaldatei);
+        .arg(QString::fromUtf8(nach));
+}
+
+QString AusgabeTitel(int sortierung, int bisSchuss, const QString& finaldatei) {
+    return Reihenfolgetext(sortierung, bisSchuss) + QStringLiteral(" [%1]").arg(finaldatei);
 }
 
 QStringList Spaltentitel(int sortierung) {

@@ -18,6 +18,8 @@ QString Werttext(float wert, int sortierung);
 // Gap to the next place: the zero mark, else "+%4.2f" (order 2) or "+%4.1f" (orders 0, 1).
 QString Abstandstext(float abstand, int sortierung);
 
+// "Reihenfolge nach Finalschuss Nr. N, sortiert nach ...": the title without the file.
+QString Reihenfolgetext(int sortierung, int bisSchuss);
 // The window's title for order and N, with the final file's path in brackets.
 QString AusgabeTitel(int sortierung, int bisSchuss, const QString& finaldatei);
 

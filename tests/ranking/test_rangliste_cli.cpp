@@ -7,6 +7,7 @@
 #include "core/finaldatei.h"
 #include "core/finaldaten.h"
 #include "core/konfiguration.h"
+#include "live/livestand.h"
 #include "ranking/rangtexte.h"
 
 #include <QJsonArray>
@@ -45,6 +46,7 @@ private Q_SLOTS:
     void json();
     void textWieDasFenster();
     void csv();
+    void html();
     void aufruf_data();
     void aufruf();
 
@@ -145,6 +147,20 @@ void TestRanglisteCli::csv() {
         QCOMPARE(zeilen[platz + 1],
                  QStringList({t.Platz, t.StartNr, name, t.Spalte3, wert, abstand}).join(','));
     }
+}
+
+void TestRanglisteCli::html() {
+    // The live page as a still copy, with the standings built in.
+    const Lauf l = Starten(
+        {"rangliste", m_datei, "--ordnung", "0", "--nach-schuss", "11", "--format", "html"});
+    QCOMPARE(l.rc, 0);
+    QVERIFY(l.aus.startsWith("<!DOCTYPE html>"));
+    QVERIFY(l.aus.contains("var live = false;"));
+    const QByteArray anfang = "<script type=\"application/json\" id=\"stand\">";
+    const qsizetype von = l.aus.indexOf(anfang) + anfang.size();
+    const QByteArray daten = l.aus.mid(von, l.aus.indexOf("</script>", von) - von);
+    QCOMPARE(QJsonDocument::fromJson(daten).object(),
+             QJsonDocument::fromJson(StandJson(m_z, 0, 11)).object());
 }
 
 void TestRanglisteCli::aufruf_data() {

@@ -52,3 +52,6 @@ void BildschirmfotosScheibe(tarvik::Zustand& z, tarvik::Plattform& p, const QStr
 
 // The shot timer, the preparation timer and its start value dialog.
 void BildschirmfotosTimer(tarvik::Zustand& z, tarvik::Plattform& p, const QString& ordner);
+
+// The live results page: HTML files and, with chromium installed, its pictures.
+void BildschirmfotosLive(tarvik::Zustand& z, tarvik::Plattform& p, const QString& ordner);

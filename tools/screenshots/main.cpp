@@ -29,6 +29,7 @@ const Fotos kAlleFenster[] = {
     BildschirmfotosEinstellungen,
     BildschirmfotosScheibe,
     BildschirmfotosTimer,
+    BildschirmfotosLive,
 };
 
 } // namespace

@@ -1,12 +1,12 @@
 #pragma once
-// A small JSON writer that keeps the order of the keys as written (QJsonObject sorts them),
+// A small JSON writer (tarvikfinal, the live page) that keeps the order of the keys as written (QJsonObject sorts them),
 // so that the output follows the order of the record layouts.
 
 #include <QByteArray>
 #include <QString>
 #include <QVector>
 
-namespace tarvik::cli {
+namespace tarvik {
 
 class JsonSchreiber {
 public:
@@ -32,4 +32,4 @@ private:
     QVector<bool> m_ersterEintrag;  // one level per open object or list
 };
 
-}  // namespace tarvik::cli
+}  // namespace tarvik

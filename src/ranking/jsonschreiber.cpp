@@ -1,6 +1,6 @@
 #include "jsonschreiber.h"
 
-namespace tarvik::cli {
+namespace tarvik {
 
 void JsonSchreiber::Eintrag(const char* schluessel) {
     if (!m_ersterEintrag.isEmpty()) {
@@ -103,4 +103,4 @@ QByteArray JsonSchreiber::Maskiert(const QString& text) {
     return aus + '"';
 }
 
-} // namespace tarvik::cli
+}  // namespace tarvik

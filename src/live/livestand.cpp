@@ -1,0 +1,142 @@
+#include "livestand.h"
+
+#include "core/finaldaten.h"
+#include "core/text1252.h"
+#include "ranking/rangjson.h"
+#include "ranking/rangtexte.h"
+#include "results/ergebnisraster.h"
+
+#include <QFile>
+#include <algorithm>
+
+// Q_INIT_RESOURCE must not stand inside a namespace.
+static void LiveRessourcenLaden() {
+    Q_INIT_RESOURCE(live);
+}
+
+namespace tarvik {
+
+namespace {
+
+const char* Zeitname(Zeitart art) {
+    switch (art) {
+    case Zeitart::Schusszeit:
+        return "Schusszeit";
+    case Zeitart::Vorbereitung:
+        return "Vorbereitung";
+    case Zeitart::Keine:
+        break;
+    }
+    return "";
+}
+
+void ZeitFelder(JsonSchreiber& j, Zeitart art, const QString& text, bool laeuft) {
+    j.Text("Art", QString::fromLatin1(Zeitname(art)))
+        .Text("Text", text.trimmed())
+        .Wahr("Laeuft", laeuft && art != Zeitart::Keine);
+}
+
+// The last shot slot with a value, -1 without one.
+int LetzterSchuss(const TTeilnehmerSatz& t) {
+    for (int k = SchussAnzahl - 1; k >= 0; --k)
+        if (t.Schuss[k].Ringe > 0) return k;
+    return -1;
+}
+
+} // namespace
+
+QByteArray StandJson(const Zustand& z, int sortierung, int bisSchuss) {
+    sortierung = std::clamp(sortierung, 0, 2);
+    bisSchuss = std::clamp(bisSchuss, 0, SchussAnzahl);
+    const Rangliste r = Berechne(z, sortierung, bisSchuss);
+    const TWettkampfDaten& d = z.WettkampfDaten;
+
+    JsonSchreiber j;
+    j.ObjektAnfang();
+    RanglisteFelder(j, r, sortierung, bisSchuss);
+
+    j.ListeAnfang("Kopfzeilen")
+        .Text(nullptr, TextLesen(d.Kopfzeile1))
+        .Text(nullptr, TextLesen(d.Kopfzeile2))
+        .Text(nullptr, TextLesen(d.Kopfzeile3))
+        .Text(nullptr, TextLesen(d.Kopfzeile4))
+        .ListeEnde();
+    j.Text("Titel", Reihenfolgetext(sortierung, bisSchuss)).Wahr("Grafik", z.AnsichtGrafik);
+
+    j.ListeAnfang("Spaltentitel");
+    for (const QString& titel : Spaltentitel(sortierung))
+        j.Text(nullptr, titel);
+    j.ListeEnde();
+
+    j.ListeAnfang("Zeilen");
+    const QList<Tabellenzeile> zeilen = Tabellenzeilen(z, r, sortierung);
+    for (int platz = 0; platz < zeilen.size(); ++platz) {
+        const Tabellenzeile& t = zeilen[platz];
+        j.ObjektAnfang()
+            .Text("Platz", t.Platz)
+            .Text("StartNr", t.StartNr)
+            .Text("Name", t.Name)
+            .Text("Spalte3", t.Spalte3.trimmed())
+            .Text("Spalte4", t.Spalte4.trimmed())
+            .Text("Abstand", t.Abstand.trimmed())
+            .Wahr("Stechschuss", r.StechPlatz[platz] > 0)
+            .ObjektEnde();
+    }
+    j.ListeEnde();
+    j.Text("Stechschuss", r.AnzahlStechPlaetze > 0 ? StechschussText(r).trimmed() : QString());
+
+    // In start order (slot order), as PlatzNachSchuss counts them.
+    j.ListeAnfang("Teilnehmer");
+    const int n = RanglistenTeilnehmer(z);
+    for (int p = 0; p < n; ++p) {
+        const TTeilnehmerSatz& t = d.Teilnehmer[p];
+        const int k = LetzterSchuss(t);
+        j.ObjektAnfang().Zahl("StartNr", t.StartNr).Text("Name", TextLesen(t.Name));
+        if (k >= 0)
+            j.Text("LetzterSchuss", KopfText(ErsteSchussSpalte + k))
+                .Text("LetzteRinge", RingText(t.Schuss[k].Ringe).trimmed());
+        else
+            j.Text("LetzterSchuss", QString()).Text("LetzteRinge", QString());
+        j.ObjektEnde();
+    }
+    j.ListeEnde();
+
+    const Aenderungsmelder& m = *z.Melder;
+    j.ObjektAnfang("Zeit");
+    ZeitFelder(j, m.AktuelleZeitart(), m.AktuelleZeit(), m.ZeitLaeuft());
+    j.ObjektEnde();
+
+    j.ObjektEnde();
+    return j.Ergebnis();
+}
+
+QByteArray LiveStandJson(const Zustand& z) {
+    return StandJson(z, z.AnsichtSortierung, SchussStand(z));
+}
+
+QByteArray ZeitJson(Zeitart art, const QString& text, bool laeuft) {
+    JsonSchreiber j;
+    j.ObjektAnfang();
+    ZeitFelder(j, art, text, laeuft);
+    j.ObjektEnde();
+    return j.Ergebnis();
+}
+
+QByteArray SeiteHtml(const QByteArray& standJson, bool live) {
+    static const QByteArray vorlage = [] {
+        LiveRessourcenLaden();
+        QFile f(QStringLiteral(":/live/seite.html"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    // "<" only stands inside JSON strings, where "\u003c" means the same; so no name can end
+    // the script element the data stands in.
+    QByteArray daten = standJson.trimmed();
+    daten.replace("<", "\\u003c");
+    QByteArray seite = vorlage;
+    // The switch first: a name could hold the mark's text.
+    seite.replace("/*LIVE*/", live ? "true" : "false");
+    seite.replace("/*STAND*/", daten);
+    return seite;
+}
+
+} // namespace tarvik

@@ -1,0 +1,29 @@
+#pragma once
+// The live results without any network: what the page and /api/stand show.
+//
+//   livestand.h      the standings as JSON and the page around them
+//   liveserver.h     LiveServer, the small read-only HTTP server (page, JSON, events, targets)
+//   livesteuerung.h  the main window's "Live-Ergebnisse" switch and its settings
+
+#include "core/zustand.h"
+
+#include <QByteArray>
+
+namespace tarvik {
+
+// The standings after shot bisSchuss in the given order, as JSON: the keys of `tarvikfinal
+// rangliste --format json` first, then the header lines, the title, the view, the table rows
+// as the sorted output shows them, the shoot-off line, every finalist with the last shot, and
+// the shot timer.
+QByteArray StandJson(const Zustand& z, int sortierung, int bisSchuss);
+// The standings the live page shows: the order the sorted output last used, after the last
+// shot fired.
+QByteArray LiveStandJson(const Zustand& z);
+// What a timer window shows, as the "Zeit" object of the standings.
+QByteArray ZeitJson(Zeitart art, const QString& text, bool laeuft);
+
+// The self-contained page with the standings built in. live: the page follows the events of
+// the server it came from; otherwise it is a still copy (for a club website).
+QByteArray SeiteHtml(const QByteArray& standJson, bool live);
+
+} // namespace tarvik

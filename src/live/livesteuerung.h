@@ -1,0 +1,61 @@
+#pragma once
+// The range officer's switch for the live results: "Live-Ergebnisse" in the main window's
+// file menu, the port and address from the settings folder (not the program's 800-byte
+// settings file, which other programs read), and the server itself.
+
+#include "liveserver.h"
+
+#include "core/plattform.h"
+
+#include <QHostAddress>
+#include <QStringList>
+#include <optional>
+
+class QAction;
+class QMainWindow;
+
+namespace tarvik {
+
+struct LiveEinstellungen {
+    QString Adresse; // empty: all interfaces
+    quint16 Port = 8080;
+};
+
+// From QSettings "Tarvik", group "Live" (keys Port, Adresse); defaults for what is missing or
+// unusable.
+LiveEinstellungen LiveEinstellungenLesen();
+void LiveEinstellungenSchreiben(const LiveEinstellungen& e);
+
+// "--live [PORT]" in the arguments: nullopt without the option, 0 for the configured port.
+std::optional<quint16> LiveAusArgumenten(const QStringList& argumente);
+
+// Where spectators open the page: http://<address>:<port>/ for every non-loopback IPv4
+// address of this computer (or the one bound to), the loopback address when there is none.
+QStringList LiveAdressen(const QHostAddress& gebunden, quint16 port);
+
+class LiveSteuerung : public QObject {
+    Q_OBJECT
+public:
+    // Adds the menu item to the main window's "&Datei" menu (before "Programm beenden").
+    LiveSteuerung(Zustand& z, Plattform& p, QMainWindow& hauptfenster);
+
+    // Starts the server; port 0 takes the configured one, another port is kept for this run
+    // (tarvik --live PORT, then off and on from the menu). melden: tell the operator the
+    // addresses. A failure is always told. False when the server does not run.
+    bool Einschalten(quint16 port = 0, bool melden = true);
+    void Ausschalten();
+
+    QAction* Aktion() const { return m_aktion; }
+    LiveServer& Server() { return m_server; }
+
+private:
+    void AktionGeklickt(bool an);
+
+    Plattform& m_p;
+    QMainWindow& m_hauptfenster;
+    LiveServer m_server;
+    QAction* m_aktion = nullptr;
+    quint16 m_port = 0; // chosen at start, 0: from the settings
+};
+
+} // namespace tarvik
