@@ -23,9 +23,6 @@ constexpr QColor kStechen{200, 0, 0};
 constexpr QColor kZeitGrund{0, 0, 0};
 constexpr QColor kZeitSchrift{255, 255, 0};
 
-// The graphic is laid out for the sorted output's window; on a larger screen the same
-// drawing is scaled, so its fonts grow with the height.
-constexpr int kGrafikHoehe = 600;
 
 QFont Schrift(int pixel, bool fett = false) {
     return SansSerif(std::max(pixel, 6), fett);
