@@ -23,7 +23,6 @@ constexpr QColor kStechen{200, 0, 0};
 constexpr QColor kZeitGrund{0, 0, 0};
 constexpr QColor kZeitSchrift{255, 255, 0};
 
-
 QFont Schrift(int pixel, bool fett = false) {
     return SansSerif(std::max(pixel, 6), fett);
 }
@@ -63,6 +62,7 @@ void Zuschauerbild::Aktualisieren() {
     m_grafik = m_z.AnsichtGrafik;
     m_bisSchuss = std::clamp(SchussStand(m_z), 0, int(SchussAnzahl));
     m_rangliste = Berechne(m_z, m_sortierung, m_bisSchuss);
+    StechenBestimmen();
 }
 
 void Zuschauerbild::SetzeZeit(Zeitart art, const QString& text, bool laeuft) {
@@ -71,8 +71,57 @@ void Zuschauerbild::SetzeZeit(Zeitart art, const QString& text, bool laeuft) {
     m_zeitLaeuft = laeuft;
 }
 
-bool Zuschauerbild::StechschussFaellig() const {
-    return m_bisSchuss == 10 && m_rangliste.AnzahlStechPlaetze > 0;
+void Zuschauerbild::StechenBestimmen() {
+    m_stechende.clear();
+    m_stechplaetze.clear();
+    if (m_bisSchuss < FinalschussAnzahl) return;
+    // The tie groups after the tenth shot, each decided by its own shoot-off shots.
+    const Rangliste zehn = Berechne(m_z, m_sortierung, FinalschussAnzahl);
+    if (zehn.AnzahlStechPlaetze == 0) return;
+    const int n = std::min(zehn.Teilnehmer, RanglistenTeilnehmer(m_z));
+    auto stechschuesse = [this](int slot) {
+        int k = 0;
+        for (int s = FinalschussAnzahl; s < SchussAnzahl; ++s)
+            if (m_z.WettkampfDaten.Teilnehmer[slot].Schuss[s].Ringe > 0)
+                k = s - FinalschussAnzahl + 1;
+        return k;
+    };
+    // Where each slot stands now, and whether that place is still shared.
+    bool geteiltJetzt[MaxTeilnehmer]{};
+    for (int platz = 0; platz < n; ++platz) {
+        const int slot = m_rangliste.Rangfolge[platz];
+        if (slot < 0 || slot >= MaxTeilnehmer) continue;
+        const Platzanzeige a = PlatzAnzeigen(m_z, m_rangliste, m_sortierung, platz);
+        geteiltJetzt[slot] = a.Geteilt;
+        if (a.Geteilt && platz > 0) {
+            const int davor = m_rangliste.Rangfolge[platz - 1];
+            if (davor >= 0 && davor < MaxTeilnehmer) geteiltJetzt[davor] = true;
+        }
+    }
+    for (int platz = 0; platz < n;) {
+        if (zehn.StechPlatz[platz] <= 0) {
+            ++platz;
+            continue;
+        }
+        int ende = platz;
+        while (ende + 1 < n && zehn.StechPlatz[ende + 1] == zehn.StechPlatz[platz])
+            ++ende;
+        QList<int> gruppe;
+        for (int q = platz; q <= ende; ++q)
+            if (zehn.Rangfolge[q] >= 0 && zehn.Rangfolge[q] < MaxTeilnehmer)
+                gruppe.append(zehn.Rangfolge[q]);
+        // Open while someone of the group has fired fewer shoot-off shots than another, or
+        // while the shots fired leave two of them on a shared place.
+        bool offen = false;
+        for (int slot : gruppe)
+            offen =
+                offen || stechschuesse(slot) != stechschuesse(gruppe.first()) || geteiltJetzt[slot];
+        if (offen) {
+            m_stechplaetze.append(platz + 1);
+            m_stechende.append(gruppe);
+        }
+        platz = ende + 1;
+    }
 }
 
 QRect Zuschauerbild::Seitenbereich(QSize flaeche) const {
@@ -256,7 +305,7 @@ void Zuschauerbild::Tabelle(QPainter& p, const QRect& bereich) const {
     for (int i = 0; i < zeilen.size(); ++i) {
         const Tabellenzeile& z = zeilen[i];
         const int slot = m_rangliste.Rangfolge[i];
-        const bool stechen = StechschussFaellig() && m_rangliste.StechPlatz[i] > 0;
+        const bool stechen = m_stechende.contains(slot);
         const bool aktuell = m_schuss.Teilnehmer >= 0 && slot == m_schuss.Teilnehmer;
         if (aktuell)
             p.fillRect(QRect(bereich.left(), y, bereich.width(), zeilenHoehe),
@@ -306,15 +355,20 @@ void Zuschauerbild::Stechschuss(QPainter& p, const QRect& bereich) const {
     const int rand = std::max(4, bereich.height() / 12);
     const QRect innen = bereich.adjusted(rand * 2, rand, -rand * 2, -rand);
     const int oben = innen.height() * 45 / 100;
-    const QString titel =
-        QStringLiteral("Bereitmachen zum Stechschuss!  ") + StechschussText(m_rangliste).trimmed();
+    QStringList plaetze;
+    for (int platz : m_stechplaetze)
+        plaetze << QString::number(platz);
+    const QString titel = QStringLiteral("Bereitmachen zum Stechschuss!  Stechschuss um Platz ") +
+                          plaetze.join(QStringLiteral(" + "));
     p.setPen(Qt::white);
     p.setFont(Schrift(PassendeGroesse(titel, QSize(innen.width(), oben), true, oben), true));
     p.drawText(QRect(innen.left(), innen.top(), innen.width(), oben),
                Qt::AlignCenter | Qt::TextSingleLine, titel);
     QStringList namen;
-    for (const StechschussEintrag& e : StechschussEintraege(m_z, m_rangliste))
-        namen << QStringLiteral("%1 (%2)").arg(e.Name).arg(e.StartNr);
+    for (int slot : m_stechende) {
+        const TTeilnehmerSatz& t = m_z.WettkampfDaten.Teilnehmer[slot];
+        namen << QStringLiteral("%1 (%2)").arg(TextLesen(t.Name)).arg(t.StartNr);
+    }
     const QString liste = namen.join(QStringLiteral(" · "));
     const int unten = innen.height() - oben;
     p.setFont(Schrift(PassendeGroesse(liste, QSize(innen.width(), unten), false, unten * 8 / 10)));

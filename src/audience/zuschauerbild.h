@@ -50,8 +50,12 @@ public:
     int Sortierung() const { return m_sortierung; }
     bool Grafik() const { return m_grafik; }
     const Rangliste& Ergebnis() const { return m_rangliste; }
-    // The shoot-off after shot 10 is due: ties after the tenth shot and no shoot-off shot yet.
-    bool StechschussFaellig() const;
+    // A shoot-off is due or going on: finalists tied after the tenth shot whose tie no
+    // shoot-off shot has decided yet (or who have not all fired the same shoot-off shots).
+    bool StechschussFaellig() const { return !m_stechende.isEmpty(); }
+    // The finalists (slots) of the open shoot-off in place order, and the places it is for.
+    const QList<int>& Stechende() const { return m_stechende; }
+    const QList<int>& Stechplaetze() const { return m_stechplaetze; }
     bool ZeitSichtbar() const { return m_zeitart != Zeitart::Keine && !m_zeit.isEmpty(); }
     bool SchussSichtbar() const { return m_schuss.Teilnehmer >= 0; }
     const Zuschauerschuss& Schuss() const { return m_schuss; }
@@ -68,6 +72,7 @@ private:
     void Tabelle(QPainter& p, const QRect& bereich) const;
     void GrafikZeichnen(QPainter& p, const QRect& bereich) const;
     void Stechschuss(QPainter& p, const QRect& bereich) const;
+    void StechenBestimmen();
     void Zeit(QPainter& p, const QRect& bereich) const;
     void Scheibe(QPainter& p, const QRect& bereich) const;
 
@@ -80,6 +85,8 @@ private:
     QString m_zeit;
     bool m_zeitLaeuft = false;
     Zuschauerschuss m_schuss;
+    QList<int> m_stechende;
+    QList<int> m_stechplaetze;
 };
 
 } // namespace tarvik

@@ -101,21 +101,34 @@ void TestZuschauerbild::folgtDemFinaleUndDerAnsicht() {
 
 void TestZuschauerbild::stechschussNurNachDemZehntenSchuss_data() {
     QTest::addColumn<int>("schuesse");
+    QTest::addColumn<int>("stechenMarkus"); // hundredths of S 1, 0: not fired yet
+    QTest::addColumn<int>("stechenJulia");
     QTest::addColumn<bool>("faellig");
-    QTest::newRow("nach 9") << 9 << false;
-    QTest::newRow("nach 10 mit Gleichstand") << 10 << true;
-    QTest::newRow("nach dem ersten Stechschuss") << 11 << false;
+    QTest::newRow("nach 9") << 9 << 0 << 0 << false;
+    QTest::newRow("nach 10 mit Gleichstand") << 10 << 0 << 0 << true;
+    QTest::newRow("erst einer hat gestochen") << 10 << 1050 << 0 << true;
+    QTest::newRow("Stechschuss entscheidet") << 10 << 1050 << 1010 << false;
+    QTest::newRow("Stechschuss wieder gleich") << 10 << 1030 << 1030 << true;
 }
 
 void TestZuschauerbild::stechschussNurNachDemZehntenSchuss() {
     QFETCH(int, schuesse);
+    QFETCH(int, stechenMarkus);
+    QFETCH(int, stechenJulia);
     QFETCH(bool, faellig);
     Zustand z;
     Finale(z, schuesse);
     // Markus 390 + 10 x 10.3 = 493, Julia 391 + 10 x 10.2 = 493: tied after ten.
+    z.WettkampfDaten.Teilnehmer[1].Schuss[10].Ringe = stechenMarkus;
+    z.WettkampfDaten.Teilnehmer[2].Schuss[10].Ringe = stechenJulia;
     Zuschauerbild b(z);
     b.Aktualisieren();
     QCOMPARE(b.StechschussFaellig(), faellig);
+    if (faellig) {
+        QCOMPARE(b.Stechplaetze(), QList<int>{2});
+        QCOMPARE(b.Stechende().size(), 2);
+        QVERIFY(b.Stechende().contains(1) && b.Stechende().contains(2));
+    }
     const QImage bild = Zeichnen(b, QSize(1920, 1080));
     // The red banner across the bottom of the standings.
     const double rot = Anteil(bild, QRect(0, 1080 - 150, 1920, 100), qRgb(200, 0, 0));
