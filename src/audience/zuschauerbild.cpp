@@ -28,11 +28,17 @@ QFont Schrift(int pixel, bool fett = false) {
 }
 
 // The largest pixel size at which text fits into the box (width and height).
+// The largest pixel size at which text fits into the box (width and height); a text of several
+// lines must fit with all of them.
 int PassendeGroesse(const QString& text, const QSize& box, bool fett, int hoechstens) {
+    const QStringList zeilen = text.split(QLatin1Char('\n'));
     int groesse = std::max(6, std::min(hoechstens, box.height()));
     while (groesse > 6) {
         const QFontMetrics fm(Schrift(groesse, fett));
-        if (fm.horizontalAdvance(text) <= box.width() && fm.height() <= box.height()) break;
+        int breite = 0;
+        for (const QString& zeile : zeilen)
+            breite = std::max(breite, fm.horizontalAdvance(zeile));
+        if (breite <= box.width() && fm.height() * zeilen.size() <= box.height()) break;
         groesse = std::max(6, groesse * 9 / 10);
     }
     return groesse;
@@ -391,10 +397,11 @@ void Zuschauerbild::Zeit(QPainter& p, const QRect& bereich) const {
                         innen.height() - titelHoehe);
     // The digits keep one size for the whole countdown: measured on the widest text of its
     // kind, not on the value now shown.
+    // "Fertigmachen zum Finalschuss Nr. 5" comes in three lines.
     const QString muster = m_zeit.size() <= 3 ? QStringLiteral("000") : m_zeit;
     p.setPen(kZeitSchrift);
     p.setFont(Schrift(PassendeGroesse(muster, ziffern.size(), true, ziffern.height()), true));
-    p.drawText(ziffern, Qt::AlignCenter | Qt::TextSingleLine, m_zeit);
+    p.drawText(ziffern, Qt::AlignCenter, m_zeit);
 }
 
 void Zuschauerbild::Scheibe(QPainter& p, const QRect& bereich) const {

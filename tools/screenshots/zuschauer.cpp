@@ -43,6 +43,9 @@ void BildschirmfotosZuschauer(Zustand& z, Plattform&, const QString& ordner,
     Bild(ansicht, gross, ordner, QStringLiteral("zuschauer_tabelle_1920"));
     Bild(ansicht, klein, ordner, QStringLiteral("zuschauer_tabelle_1024"));
 
+    ansicht.SetzeZeit(Zeitart::Schusszeit, QStringLiteral("Fertigmachen\nzum Finalschuss\nNr.  5"),
+                      false);
+    Bild(ansicht, klein, ordner, QStringLiteral("zuschauer_fertigmachen_1024"));
     ansicht.SetzeZeit(Zeitart::Schusszeit, QStringLiteral("37"), true);
     Bild(ansicht, gross, ordner, QStringLiteral("zuschauer_schusszeit_1920"));
     Bild(ansicht, klein, ordner, QStringLiteral("zuschauer_schusszeit_1024"));
