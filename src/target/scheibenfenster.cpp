@@ -3,8 +3,6 @@
 #include "scheibenbild.h"
 
 #include "core/aenderungen.h"
-#include "core/konfiguration.h"
-#include "core/oberflaeche.h"
 #include "core/tastenvorschau.h"
 #include "core/text1252.h"
 #include "machines/rikacom.h"

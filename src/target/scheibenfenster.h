@@ -31,7 +31,6 @@ class TCustomComPort;
 class TRm3WinCom;
 class TRikaCom;
 class TSamCom;
-class Tastenvorschau;
 
 class TFormScheibe : public QDialog {
     Q_OBJECT
