@@ -140,8 +140,7 @@ Lesung RikaTextLesen(const QString& text) {
     const QString feld = Spalten(text, 33, 35);
     const std::optional<long double> zehntel = Dezimal(feld);
     if (!zehntel) return Fehler(feld);
-    const float einfach = static_cast<float>(*zehntel * 10.0L);
-    return LageLesen(text, Abschneiden(einfach), 43, 48, 50, 55, 0.98);
+    return LageLesen(text, HundertstelAusWert(*zehntel * 10.0L), 43, 48, 50, 55, 0.98);
 }
 
 Lesung MaschinentextLesen(int maschinenTyp, const QString& text) {

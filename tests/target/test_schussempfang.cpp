@@ -109,6 +109,9 @@ void TestSchussempfang::lesen_data() {
     QTest::newRow("Rika 1000 und Fragezeichen")
         << 1 << Satz(55, {{33, "095"}, {37, "?"}, {43, "  1000"}, {50, "  1000"}}) << schuss << 950
         << 979 << -979 << true << leer;
+    QTest::newRow("Rika Ring ueber int32")
+        << 1 << Satz(55, {{33, "9e9"}, {43, "     0"}, {50, "     0"}}) << schuss << 2147483647 << 0
+        << 0 << false << leer;
     QTest::newRow("Rika Ring keine Zahl") << 1 << Satz(55, {{33, "1-4"}}) << fehler << 0 << 0 << 0
                                           << false << "'1-4' ist kein gültiger Gleitkommawert";
     QTest::newRow("unbekannte Maschine")
