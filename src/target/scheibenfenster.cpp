@@ -21,6 +21,7 @@
 #include <QThread>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
 
 namespace tarvik {
 
@@ -337,42 +338,31 @@ void TFormScheibe::Verbinden(TCustomComPort& komponente, bool an) {
     }
 }
 
-void TFormScheibe::MaschineVerbinden() {
+TCustomComPort* TFormScheibe::Komponente() const {
     switch (m_z.Konfiguration.Maschine.MaschinenTyp) {
     case 0:
-        Verbinden(*m_rika, false);
-        Verbinden(*m_sam, false);
-        Verbinden(*m_rm3, true);
-        break;
+        return m_rm3.get();
     case 1:
-        Verbinden(*m_rm3, false);
-        Verbinden(*m_sam, false);
-        Verbinden(*m_rika, true);
-        break;
+        return m_rika.get();
     case 2:
-        Verbinden(*m_rm3, false);
-        Verbinden(*m_rika, false);
-        Verbinden(*m_sam, true);
-        break;
+        return m_sam.get();
     default:
-        break;
+        return nullptr;
     }
 }
 
+void TFormScheibe::MaschineVerbinden() {
+    TCustomComPort* gewaehlt = Komponente();
+    if (!gewaehlt) return;
+    // The other two let go of the port first.
+    const std::array<TCustomComPort*, 3> alle{m_rm3.get(), m_rika.get(), m_sam.get()};
+    for (TCustomComPort* k : alle)
+        if (k != gewaehlt) Verbinden(*k, false);
+    Verbinden(*gewaehlt, true);
+}
+
 void TFormScheibe::MaschineTrennen() {
-    switch (m_z.Konfiguration.Maschine.MaschinenTyp) {
-    case 0:
-        Verbinden(*m_rm3, false);
-        break;
-    case 1:
-        Verbinden(*m_rika, false);
-        break;
-    case 2:
-        Verbinden(*m_sam, false);
-        break;
-    default:
-        break;
-    }
+    if (TCustomComPort* k = Komponente()) Verbinden(*k, false);
 }
 
 namespace {
@@ -390,20 +380,8 @@ void Rm3Scheibentyp(const Zustand& z, TRm3WinCom& rm3, int i) {
 void TFormScheibe::MaschineEinrichten(int i) {
     const TMaschine& m = m_z.Konfiguration.Maschine;
     const QString port = TextLesen(m.ComPort);
-    TCustomComPort* komponente = nullptr;
-    switch (m.MaschinenTyp) {
-    case 0:
-        komponente = m_rm3.get();
-        break;
-    case 1:
-        komponente = m_rika.get();
-        break;
-    case 2:
-        komponente = m_sam.get();
-        break;
-    default:
-        return;
-    }
+    TCustomComPort* komponente = Komponente();
+    if (!komponente) return;
     const bool war = komponente->Connected();
     Verbinden(*komponente, false);
     if (m.MaschinenTyp == 0) {

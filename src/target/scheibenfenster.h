@@ -113,6 +113,8 @@ private:
     void FormActivate();
     bool FormKeyDown(QKeyEvent* taste);
     void ListenAufCursor();
+    // The component of MaschinenTyp; none for another type.
+    TCustomComPort* Komponente() const;
     void Verbinden(TCustomComPort& komponente, bool an);
     void Warten(int ms);
     void Melden(const QString& text);
