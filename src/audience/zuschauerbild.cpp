@@ -2,6 +2,7 @@
 
 #include "ranking/ranggrafik.h"
 #include "ranking/rangtexte.h"
+#include "target/schussempfang.h"
 
 #include "core/finaldaten.h"
 #include "core/text1252.h"
@@ -56,12 +57,6 @@ QString Ordnungstext(int sortierung) {
 }
 
 } // namespace
-
-QString Zuschauerbild::Schussname(int schuss) {
-    if (schuss < 0) return {};
-    return schuss < 10 ? QStringLiteral("E %1").arg(schuss + 1)
-                       : QStringLiteral("S %1").arg(schuss - 9);
-}
 
 void Zuschauerbild::Aktualisieren() {
     m_sortierung = std::clamp(m_z.AnsichtSortierung, 0, 2);
@@ -185,10 +180,10 @@ void Zuschauerbild::Kopf(QPainter& p, const QRect& bereich) const {
     QString titel = TextLesen(d.Kopfzeile2);
     if (titel.trimmed().isEmpty()) titel = TextLesen(d.Kopfzeile1);
     const QString zweite = TextLesen(d.Kopfzeile3);
-    const QString stand = m_bisSchuss == 0
-                              ? QStringLiteral("Startreihenfolge")
-                              : QStringLiteral("nach %1, %2")
-                                    .arg(Schussname(m_bisSchuss - 1), Ordnungstext(m_sortierung));
+    const QString stand =
+        m_bisSchuss == 0 ? QStringLiteral("Startreihenfolge")
+                         : QStringLiteral("nach %1, %2")
+                               .arg(SchussBezeichnung(m_bisSchuss - 1), Ordnungstext(m_sortierung));
 
     p.fillRect(bereich, kKopf);
     const int rand = std::max(4, bereich.height() / 10);
@@ -420,9 +415,9 @@ void Zuschauerbild::Scheibe(QPainter& p, const QRect& bereich) const {
         name = QStringLiteral("%1 (%2)").arg(TextLesen(satz.Name)).arg(satz.StartNr);
         if (s >= 0 && s < SchussAnzahl && satz.Schuss[s].Ringe > 0)
             wert = QStringLiteral("%1: %2").arg(
-                Schussname(s), QString::asprintf("%.1f", satz.Schuss[s].Ringe / 100.0));
+                SchussBezeichnung(s), QString::asprintf("%.1f", satz.Schuss[s].Ringe / 100.0));
         else
-            wert = Schussname(s);
+            wert = s >= 0 ? SchussBezeichnung(s) : QString();
     }
     p.setPen(Qt::white);
     p.setFont(

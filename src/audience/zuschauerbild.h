@@ -64,9 +64,6 @@ public:
     QRect Standbereich(QSize flaeche) const;
     QRect Seitenbereich(QSize flaeche) const;
 
-    // "E 5" or "S 1" for a 0-based shot slot.
-    static QString Schussname(int schuss);
-
 private:
     void Kopf(QPainter& p, const QRect& bereich) const;
     void Tabelle(QPainter& p, const QRect& bereich) const;
