@@ -68,13 +68,7 @@ QPainter* Geraeteziel::Beginne(const QString& titel, QPageLayout::Orientation la
 bool Geraeteziel::Beende() {
     if (!m_painter) return false;
     if (m_sammeln) return true;
-    const bool gut = m_painter->end();
-    m_painter.reset();
-    if (!gut || (m_drucker && m_drucker->printerState() == QPrinter::Error)) {
-        m_fehler << m_titel;
-        return false;
-    }
-    return true;
+    return Abschliessen();
 }
 
 bool Geraeteziel::Abschliessen() {
