@@ -17,6 +17,11 @@ QFont DruckSchrift(int punkte) {
     return schrift;
 }
 
+QString DruckFusszeile() {
+    return QStringLiteral(
+        "ein Ausdruck von Tarvik.exe, einer Software für den Schießsport von Velmarin");
+}
+
 void DruckText(QPainter& p, int punkte, int x, int y, const QString& text) {
     p.setFont(DruckSchrift(punkte));
     TextObenLinks(p, x, y, text);
