@@ -17,6 +17,11 @@ QFont DruckSchrift(int punkte) {
     return schrift;
 }
 
+QString DruckFusszeile() {
+    return QStringLiteral(
+        "ein Ausdruck von Tarvik.exe, einer Software für den Schießsport von Velmarin");
+}
+
 void DruckText(QPainter& p, int punkte, int x, int y, const QString& text) {
     p.setFont(DruckSchrift(punkte));
     TextObenLinks(p, x, y, text);
@@ -68,13 +73,7 @@ QPainter* Geraeteziel::Beginne(const QString& titel, QPageLayout::Orientation la
 bool Geraeteziel::Beende() {
     if (!m_painter) return false;
     if (m_sammeln) return true;
-    const bool gut = m_painter->end();
-    m_painter.reset();
-    if (!gut || (m_drucker && m_drucker->printerState() == QPrinter::Error)) {
-        m_fehler << m_titel;
-        return false;
-    }
-    return true;
+    return Abschliessen();
 }
 
 bool Geraeteziel::Abschliessen() {

@@ -24,6 +24,9 @@ namespace tarvik {
 // "Times New Roman" at a size in points of the page's device, the face of every printout.
 QFont DruckSchrift(int punkte);
 
+// "ein Ausdruck von Tarvik.exe, ...": the line at the foot of every printout.
+QString DruckFusszeile();
+
 // Sets the font of the painter and draws text with its top-left corner at (x, y).
 void DruckText(QPainter& p, int punkte, int x, int y, const QString& text);
 

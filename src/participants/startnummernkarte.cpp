@@ -12,9 +12,6 @@ namespace tarvik {
 
 namespace {
 
-const QString kFusszeile =
-    QStringLiteral("ein Ausdruck von Tarvik.exe, einer Software für den Schießsport von Velmarin");
-
 // Centred on the page's middle; a text wider than the rules is set smaller until it fits,
 // so that a long name or header never runs off the sheet.
 void Mittig(QPainter& p, int punkte, int mitte, int breite, int y, const QString& text) {
@@ -79,7 +76,7 @@ void ZeichneStartnummer(QPainter& p, const Zustand& z, int slot, int t) {
         Mittig(p, 40, mitte, breite, k.StNrScheibentyp ? H - 8 * u : H - 6 * u, vorkampf);
         Mittig(p, 40, mitte, breite, H - 5 * u, typ);
         p.drawLine(x0, H - 2 * u, x1, H - 2 * u);
-        Mittig(p, 7, mitte, breite, H - 2 * u + u / 6, kFusszeile);
+        Mittig(p, 7, mitte, breite, H - 2 * u + u / 6, DruckFusszeile());
         return;
     }
     const int u = H / 60;
@@ -98,7 +95,7 @@ void ZeichneStartnummer(QPainter& p, const Zustand& z, int slot, int t) {
     Mittig(p, 30, mitte, breite, int(o - 4.5 * u), typ);
     const int unten = int(o - 1.5 * u);
     p.drawLine(x0, unten, x1, unten);
-    Mittig(p, 6, mitte, breite, unten + u / 6, kFusszeile);
+    Mittig(p, 6, mitte, breite, unten + u / 6, DruckFusszeile());
 }
 
 QList<QList<int>> Startnummernauftraege(const Zustand& z) {

@@ -5,7 +5,6 @@
 #include "teilnehmerliste.h"
 
 #include "core/aenderungen.h"
-#include "core/finaldatei.h"
 #include "core/finaldaten.h"
 #include "core/oberflaeche.h"
 #include "core/text1252.h"

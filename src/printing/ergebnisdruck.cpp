@@ -19,9 +19,6 @@ namespace tarvik {
 
 namespace {
 
-const QString kFusszeile =
-    QStringLiteral("ein Ausdruck von Tarvik.exe, einer Software für den Schießsport von Velmarin");
-
 // The units of a page: u horizontal, v the line height.
 struct Seite {
     int breite;
@@ -88,7 +85,15 @@ int KopfEnde(const Seite& s) {
 }
 
 void Fusszeile(QPainter& p, int xR, int y) {
-    DruckText(p, 7, xR - DruckBreite(p, 7, kFusszeile), y, kFusszeile);
+    const QString text = DruckFusszeile();
+    DruckText(p, 7, xR - DruckBreite(p, 7, text), y, text);
+}
+
+// The line closing a table half a line below y, from x0 to xR, and the footer under it.
+void Tabellenschluss(QPainter& p, const Seite& s, int x0, int xR, int y) {
+    y = Trunc(y + 0.5 * s.v);
+    Linie(p, x0, y, xR, y);
+    Fusszeile(p, xR, Trunc(y + 0.2 * s.v));
 }
 
 // A page that draws nothing and only measures how far a drawing reaches, with the size and
@@ -374,10 +379,7 @@ void ZeichneUnsortiertSeite(QPainter& p, const Zustand& z, const QDate& datum) {
         Linie(p, x, T, x, tief);
     Linie(p, xSum, T, xSum, Trunc(y + 0.5 * v));
     Linie(p, xR, T, xR, Trunc(y + 0.5 * v));
-    y = Trunc(y + 0.5 * v);
-    Linie(p, 6 * u, y, xR, y);
-    y = Trunc(y + 0.2 * v);
-    Fusszeile(p, xR, y);
+    Tabellenschluss(p, s, 6 * u, xR, y);
 }
 
 void ZeichneRanglisteSeite(QPainter& p, const Zustand& z, const Rangliste& r, int sortierung,
@@ -475,10 +477,7 @@ void ZeichneRanglisteSeite(QPainter& p, const Zustand& z, const Rangliste& r, in
     const int tief = n > 0 ? Trunc(ersteZeile + (n - 1) * v + 1.5 * v) : Trunc(y + 0.5 * v);
     for (int x : {13 * u, 22 * u, 30 * u, xV, xF, xR})
         Linie(p, x, T, x, tief);
-    y = Trunc(y + 0.5 * v);
-    Linie(p, 13 * u, y, xR, y);
-    y = Trunc(y + 0.2 * v);
-    Fusszeile(p, xR, y);
+    Tabellenschluss(p, s, 13 * u, xR, y);
 }
 
 void ZeichneRanggrafikSeite(QPainter& p, const Zustand& z, const Rangliste& r, int sortierung,

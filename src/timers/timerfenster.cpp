@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QShowEvent>
-#include <QVBoxLayout>
 
 namespace tarvik {
 
@@ -42,29 +41,12 @@ TFormTimer::TFormTimer(Zustand& z, Plattform& p, QWidget* eltern)
 
     // Black is the label's, which fills everything below the menu; the menu keeps the
     // desktop's colours.
-    m_label->setObjectName(QStringLiteral("Label1"));
-    m_label->setTextFormat(Qt::PlainText);
-    m_label->setAlignment(Qt::AlignCenter);
-    m_label->setWordWrap(true);
-    m_label->setAutoFillBackground(true);
-    // The label follows the window, however small; the font follows the label.
-    m_label->setMinimumSize(1, 1);
-    m_label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-    QPalette farben = m_label->palette();
-    farben.setColor(QPalette::Window, Qt::black);
-    farben.setColor(QPalette::WindowText, Qt::yellow);
-    m_label->setPalette(farben);
+    UhrAnzeigeEinrichten(*this, *m_menu, *m_label, Qt::black, Qt::yellow);
     QFont schrift(QStringLiteral("Switzerland"));
     schrift.setPixelSize(20);
     m_label->setFont(schrift);
     m_label->setText(QStringLiteral("0"));
     m_label->installEventFilter(this);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->setMenuBar(m_menu);
-    layout->addWidget(m_label);
     resize(kBreite, kHoehe);
 }
 

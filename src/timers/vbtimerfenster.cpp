@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace tarvik {
 
@@ -102,28 +101,11 @@ TFormVbTimer::TFormVbTimer(Zustand& z, Plattform& p, QWidget* eltern)
     connect(&m_takt, &Taktgeber::Takt, this, &TFormVbTimer::Timer1Timer);
 
     // The label fills everything below the menu, on the face colour of buttons.
-    const QColor flaeche = palette().color(QPalette::Button);
-
-    m_label->setObjectName(QStringLiteral("Label1"));
-    m_label->setTextFormat(Qt::PlainText);
-    m_label->setAlignment(Qt::AlignCenter);
-    m_label->setWordWrap(true);
-    m_label->setAutoFillBackground(true);
-    m_label->setMinimumSize(1, 1);
-    m_label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-    QPalette farben = m_label->palette();
-    farben.setColor(QPalette::Window, flaeche);
-    farben.setColor(QPalette::WindowText, QColor(64, 0, 64));
-    m_label->setPalette(farben);
+    UhrAnzeigeEinrichten(*this, *m_menu, *m_label, palette().color(QPalette::Button),
+                         QColor(64, 0, 64));
     m_label->setFont(QFont(QStringLiteral("Switzerland")));
     m_label->setText(QStringLiteral("20:00"));
     m_label->installEventFilter(this);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->setMenuBar(m_menu);
-    layout->addWidget(m_label);
     resize(kBreite, kHoehe);
 }
 

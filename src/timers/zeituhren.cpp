@@ -51,6 +51,21 @@ std::optional<Klang> SchusszeitKlang(int timerTon, int c) {
     return standard ? Klang::Standard : Klang::Beep;
 }
 
+void Taktfolge::Beginnen(Millisekunden jetzt, int zaehler) {
+    m_basis = jetzt;
+    m_basisZaehler = zaehler;
+    m_getickt = 0;
+}
+
+std::optional<int> Taktfolge::Faellig(Millisekunden jetzt) {
+    if (jetzt < m_basis) return std::nullopt;
+    const qint64 faellig = (jetzt - m_basis) / kTakt;
+    if (faellig <= m_getickt) return std::nullopt;
+    m_getickt = faellig;
+    // Ticks that came too late are not made up one by one: the value due now.
+    return int(std::max<qint64>(m_basisZaehler - (faellig - 1), 0));
+}
+
 SchusszeitVorgaben SchusszeitVorgaben::Aus(const TKonfiguration& k) {
     SchusszeitVorgaben v;
     // The settings dialog takes 10..99; a foreign file may hold anything, and a start value
@@ -90,9 +105,7 @@ void Schusszeituhr::Oeffnen(const SchusszeitVorgaben& v, int schussStand, Millis
 
 void Schusszeituhr::Starten(Millisekunden jetzt) {
     m_laeuft = true;
-    m_basis = jetzt;
-    m_basisZaehler = m_zaehler;
-    m_getickt = 0;
+    m_takte.Beginnen(jetzt, m_zaehler);
 }
 
 void Schusszeituhr::StartStopp(Millisekunden jetzt) {
@@ -122,13 +135,12 @@ void Schusszeituhr::Schliessen() {
 }
 
 Schusszeituhr::Takt Schusszeituhr::Ticken(Millisekunden jetzt) {
-    if (!m_laeuft || jetzt < m_basis) return {};
-    const qint64 faellig = (jetzt - m_basis) / kTakt;
-    if (faellig <= m_getickt) return {};
-    m_getickt = faellig;
-    // Ticks that came too late are not made up one by one: the display jumps to the value due
-    // now, and only that value may sound. Zero is never skipped.
-    const int c = int(std::max<qint64>(m_basisZaehler - (faellig - 1), 0));
+    if (!m_laeuft) return {};
+    const std::optional<int> faellig = m_takte.Faellig(jetzt);
+    if (!faellig) return {};
+    // The display jumps to the value due now, and only that value may sound. Zero is never
+    // skipped.
+    const int c = *faellig;
     m_text = QString::number(c);
     Takt t{true, SchusszeitKlang(m_v.Ton, c)};
     m_zaehler = c - 1;
@@ -138,7 +150,7 @@ Schusszeituhr::Takt Schusszeituhr::Ticken(Millisekunden jetzt) {
 
 std::optional<Millisekunden> Schusszeituhr::NaechsterTakt() const {
     if (!m_laeuft) return std::nullopt;
-    return m_basis + (m_getickt + 1) * kTakt;
+    return m_takte.Naechster();
 }
 
 QString Schusszeituhr::StartStoppText() const {
@@ -168,18 +180,15 @@ void Vorbereitungsuhr::StartStopp(int minuten, Millisekunden jetzt) {
     m_zaehler = Startsekunden(minuten);
     m_text = VorbereitungsText(m_zaehler);
     m_laeuft = true;
-    m_basis = jetzt;
-    m_basisZaehler = m_zaehler;
-    m_getickt = 0;
+    m_takte.Beginnen(jetzt, m_zaehler);
 }
 
 bool Vorbereitungsuhr::Ticken(Millisekunden jetzt) {
-    if (!m_laeuft || jetzt < m_basis) return false;
-    const qint64 faellig = (jetzt - m_basis) / kTakt;
-    if (faellig <= m_getickt) return false;
-    m_getickt = faellig;
+    if (!m_laeuft) return false;
+    const std::optional<int> faellig = m_takte.Faellig(jetzt);
+    if (!faellig) return false;
     // The first tick shows the start value once more; late ticks jump to the value due now.
-    const int c = int(std::max<qint64>(m_basisZaehler - (faellig - 1), 0));
+    const int c = *faellig;
     m_text = VorbereitungsText(c);
     m_zaehler = c - 1;
     if (m_zaehler < 0) m_laeuft = false;
@@ -188,7 +197,7 @@ bool Vorbereitungsuhr::Ticken(Millisekunden jetzt) {
 
 std::optional<Millisekunden> Vorbereitungsuhr::NaechsterTakt() const {
     if (!m_laeuft) return std::nullopt;
-    return m_basis + (m_getickt + 1) * kTakt;
+    return m_takte.Naechster();
 }
 
 QString Vorbereitungsuhr::StartStoppText() const {

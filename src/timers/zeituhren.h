@@ -28,6 +28,21 @@ Millisekunden MonotoneZeit();
 // 10 for the standard sound instead of the simple beep); empty when the tick is silent.
 std::optional<Klang> SchusszeitKlang(int timerTon, int c);
 
+// The ticks of a countdown since its start or resume: the n-th is due at the start + n
+// seconds, and counts the start counter down by n - 1.
+class Taktfolge {
+public:
+    void Beginnen(Millisekunden jetzt, int zaehler);
+    // The counter value due by jetzt (never below 0); empty when no new tick is due.
+    std::optional<int> Faellig(Millisekunden jetzt);
+    Millisekunden Naechster() const { return m_basis + (m_getickt + 1) * kTakt; }
+
+private:
+    Millisekunden m_basis{0}; // start or resume
+    int m_basisZaehler = 0;   // counter at m_basis
+    qint64 m_getickt = 0;     // ticks done since m_basis
+};
+
 struct SchusszeitVorgaben {
     int Startwert = 10;
     int Ton = 0;
@@ -79,9 +94,7 @@ private:
     bool m_leerenSichtbar = false;
     QString m_text = QStringLiteral("0");
     Schrift m_schrift = Schrift::Zahl;
-    Millisekunden m_basis{0}; // start or resume
-    int m_basisZaehler = 0;   // counter at m_basis
-    qint64 m_getickt = 0;     // ticks done since m_basis
+    Taktfolge m_takte;
 };
 
 // "%2d:%02d" of the seconds.
@@ -111,9 +124,7 @@ private:
     int m_zaehler = 0;
     bool m_laeuft = false;
     QString m_text = QStringLiteral("20:00");
-    Millisekunden m_basis{0};
-    int m_basisZaehler = 0;
-    qint64 m_getickt = 0;
+    Taktfolge m_takte;
 };
 
 } // namespace tarvik
