@@ -138,9 +138,13 @@ void TestMaschinenpruefung::sucheRikaOhneVersion() {
     sim::Simulator rika(sim::Typ::Rika);
     rika.SetVersion(QByteArray());
     EinstellungenUmfeld u({rika.Pfad()});
+    // No stored port beside it: the default "COM1" would join the list and the search would
+    // probe this computer's real first serial port (busy while another test uses it).
+    u.z.Konfiguration.Maschine.ComPort[0] = '\0';
     u.Zeigen();
     u.p.antworten.enqueue(KnopfOk);
     u.dialog->ButtonMaschinensuche()->click();
+    QVERIFY2(u.p.ausnahmen.isEmpty(), qPrintable(u.p.ausnahmen.join(QLatin1Char('|'))));
     QCOMPARE(u.p.fragen.size(), 1);
     QCOMPARE(u.p.fragen[0].text, QStringLiteral("Keine Maschine gefunden !"));
     QCOMPARE(u.p.fragen[0].titel, QStringLiteral("Info Maschinensuche"));
