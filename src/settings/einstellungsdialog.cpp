@@ -606,8 +606,10 @@ void TFormEinstellungenTimer::BitBtnOKClick() {
         k.Vorgaben.GrafikStart = Klein(m_radioGroupAnzgGrafik->checkedId());
 
     StartseiteNeuZeichnen();
-    EinstellungenGeaendert(m_z, m_p);
-    FinaleGeaendert(m_z, m_p, Aenderung::Einstellungen);
+    // Both files (the working file carries copies of the machine and defaults blocks), and
+    // the followers are told once.
+    DateienSichern(m_z, m_p);
+    AenderungMelden(m_z, Aenderung::Einstellungen);
     accept();
 }
 
