@@ -20,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
@@ -690,10 +689,8 @@ bool TFormEinstellungenTimer::Pruefen(const QString& titel, int schritte,
     std::thread arbeiter([&] {
         try {
             arbeit(pruefung);
-        } catch (const serial::PortError& e) {
-            portFehler = QString::fromUtf8(e.what());
         } catch (const std::exception& e) {
-            // Nothing may leave the worker; whatever failed is told like a port error.
+            // Nothing may leave the worker; a serial::PortError, or whatever else failed.
             portFehler = QString::fromUtf8(e.what());
         }
         briefkasten.Einwerfen({kBriefEnde, {}, 0});
