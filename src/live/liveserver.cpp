@@ -359,16 +359,10 @@ QByteArray LiveServer::Scheibenbild(int startNr) {
         if (t.StartNr != startNr || !SlotBenutzt(t)) continue;
         auto gemerkt = m_scheiben.constFind(p);
         if (gemerkt != m_scheiben.cend()) return *gemerkt;
-        int letzter = 0;
-        for (int k = SchussAnzahl - 1; k >= 0; --k)
-            if (t.Schuss[k].Ringe > 0) {
-                letzter = k;
-                break;
-            }
         QByteArray png;
         QBuffer puffer(&png);
         puffer.open(QIODevice::WriteOnly);
-        ScheibenBild(m_z, p, letzter, true).save(&puffer, "PNG");
+        ScheibenBild(m_z, p, std::max(0, LetzterSchuss(t)), true).save(&puffer, "PNG");
         m_scheiben.insert(p, png);
         return png;
     }

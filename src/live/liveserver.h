@@ -21,8 +21,6 @@
 #include <QTcpServer>
 #include <QTimer>
 #include <chrono>
-#include <functional>
-#include <memory>
 
 class QTcpSocket;
 
@@ -32,8 +30,8 @@ struct HttpAnfrage;
 
 struct LiveGrenzen {
     int MaxKlienten = 200;
-    qsizetype MaxKopf = 8 * 1024;      // request line and headers
-    qsizetype MaxKoerper = 8 * 1024;   // a request body (read and dropped)
+    qsizetype MaxKopf = 8 * 1024;    // request line and headers
+    qsizetype MaxKoerper = 8 * 1024; // a request body (read and dropped)
     // Unsent bytes of one client before it is dropped (some 20 standings; 200 such clients
     // stay within 50 MiB).
     qint64 MaxRueckstau = 256 * 1024;

@@ -36,14 +36,13 @@ void ZeitFelder(JsonSchreiber& j, Zeitart art, const QString& text, bool laeuft)
         .Wahr("Laeuft", laeuft && art != Zeitart::Keine);
 }
 
-// The last shot slot with a value, -1 without one.
+} // namespace
+
 int LetzterSchuss(const TTeilnehmerSatz& t) {
     for (int k = SchussAnzahl - 1; k >= 0; --k)
         if (t.Schuss[k].Ringe > 0) return k;
     return -1;
 }
-
-} // namespace
 
 QByteArray StandJson(const Zustand& z, int sortierung, int bisSchuss) {
     sortierung = std::clamp(sortierung, 0, 2);

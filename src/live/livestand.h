@@ -19,6 +19,8 @@ QByteArray StandJson(const Zustand& z, int sortierung, int bisSchuss);
 // The standings the live page shows: the order the sorted output last used, after the last
 // shot fired.
 QByteArray LiveStandJson(const Zustand& z);
+// The last shot slot of a finalist with a value, -1 without one.
+int LetzterSchuss(const TTeilnehmerSatz& t);
 // What a timer window shows, as the "Zeit" object of the standings.
 QByteArray ZeitJson(Zeitart art, const QString& text, bool laeuft);
 

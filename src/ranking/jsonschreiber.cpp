@@ -17,31 +17,17 @@ void JsonSchreiber::Eintrag(const char* schluessel) {
     }
 }
 
-JsonSchreiber& JsonSchreiber::ObjektAnfang(const char* schluessel) {
+JsonSchreiber& JsonSchreiber::Oeffnen(const char* schluessel, char klammer) {
     Eintrag(schluessel);
-    m_text += '{';
+    m_text += klammer;
     m_ersterEintrag.append(true);
     return *this;
 }
 
-JsonSchreiber& JsonSchreiber::ObjektEnde() {
+JsonSchreiber& JsonSchreiber::Schliessen(char klammer) {
     const bool leer = m_ersterEintrag.takeLast();
     if (!leer) m_text.append('\n').append(2 * m_ersterEintrag.size(), ' ');
-    m_text += '}';
-    return *this;
-}
-
-JsonSchreiber& JsonSchreiber::ListeAnfang(const char* schluessel) {
-    Eintrag(schluessel);
-    m_text += '[';
-    m_ersterEintrag.append(true);
-    return *this;
-}
-
-JsonSchreiber& JsonSchreiber::ListeEnde() {
-    const bool leer = m_ersterEintrag.takeLast();
-    if (!leer) m_text.append('\n').append(2 * m_ersterEintrag.size(), ' ');
-    m_text += ']';
+    m_text += klammer;
     return *this;
 }
 
@@ -103,4 +89,4 @@ QByteArray JsonSchreiber::Maskiert(const QString& text) {
     return aus + '"';
 }
 
-}  // namespace tarvik
+} // namespace tarvik

@@ -1,6 +1,6 @@
 #pragma once
-// A small JSON writer (tarvikfinal, the live page) that keeps the order of the keys as written (QJsonObject sorts them),
-// so that the output follows the order of the record layouts.
+// A small JSON writer (tarvikfinal, the live page) that keeps the order of the keys as written
+// (QJsonObject sorts them), so that the output follows the order of the record layouts.
 
 #include <QByteArray>
 #include <QString>
@@ -10,10 +10,14 @@ namespace tarvik {
 
 class JsonSchreiber {
 public:
-    JsonSchreiber& ObjektAnfang(const char* schluessel = nullptr);
-    JsonSchreiber& ObjektEnde();
-    JsonSchreiber& ListeAnfang(const char* schluessel = nullptr);
-    JsonSchreiber& ListeEnde();
+    JsonSchreiber& ObjektAnfang(const char* schluessel = nullptr) {
+        return Oeffnen(schluessel, '{');
+    }
+    JsonSchreiber& ObjektEnde() { return Schliessen('}'); }
+    JsonSchreiber& ListeAnfang(const char* schluessel = nullptr) {
+        return Oeffnen(schluessel, '[');
+    }
+    JsonSchreiber& ListeEnde() { return Schliessen(']'); }
     JsonSchreiber& Zahl(const char* schluessel, qint64 wert);
     JsonSchreiber& Zahl(qint64 wert) { return Zahl(nullptr, wert); }
     // A number already formatted (for floats printed with a fixed count of digits).
@@ -28,8 +32,10 @@ public:
 
 private:
     void Eintrag(const char* schluessel);
+    JsonSchreiber& Oeffnen(const char* schluessel, char klammer);
+    JsonSchreiber& Schliessen(char klammer);
     QByteArray m_text;
-    QVector<bool> m_ersterEintrag;  // one level per open object or list
+    QVector<bool> m_ersterEintrag; // one level per open object or list
 };
 
-}  // namespace tarvik
+} // namespace tarvik

@@ -451,8 +451,8 @@ void TFormErgebnisse::done(int ergebnis) {
     if (!Zurueckschreiben()) return;
     m_gitter->EditorVerwerfen();
     GroesseMerken();
-    EinstellungenGeaendert(m_z, m_p);
-    FinaleGeaendert(m_z, m_p, Aenderung::Schuss);
+    // Every change was stored and told when it was made; closing only makes sure of the files.
+    DateienSichern(m_z, m_p);
     // Other windows may change the final before the next opening, which fills the grid anew.
     m_gefuellt = false;
     QDialog::done(ergebnis);

@@ -20,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
@@ -606,8 +605,10 @@ void TFormEinstellungenTimer::BitBtnOKClick() {
         k.Vorgaben.GrafikStart = Klein(m_radioGroupAnzgGrafik->checkedId());
 
     StartseiteNeuZeichnen();
-    EinstellungenGeaendert(m_z, m_p);
-    FinaleGeaendert(m_z, m_p, Aenderung::Einstellungen);
+    // Both files (the working file carries copies of the machine and defaults blocks), and
+    // the followers are told once.
+    DateienSichern(m_z, m_p);
+    AenderungMelden(m_z, Aenderung::Einstellungen);
     accept();
 }
 
@@ -688,10 +689,8 @@ bool TFormEinstellungenTimer::Pruefen(const QString& titel, int schritte,
     std::thread arbeiter([&] {
         try {
             arbeit(pruefung);
-        } catch (const serial::PortError& e) {
-            portFehler = QString::fromUtf8(e.what());
         } catch (const std::exception& e) {
-            // Nothing may leave the worker; whatever failed is told like a port error.
+            // Nothing may leave the worker; a serial::PortError, or whatever else failed.
             portFehler = QString::fromUtf8(e.what());
         }
         briefkasten.Einwerfen({kBriefEnde, {}, 0});

@@ -621,6 +621,12 @@ void TestErgebnisfenster::jederSchussSofortInDerDatei() {
     f.FinalergebnisseLoeschenClick();
     QCOMPARE(aufDerPlatte(1, 1), 0);
     QCOMPARE(meldungen.constLast(), (QList{int(Aenderung::Schuss), -1, -1}));
+    // Closing changes nothing: the followers are not told again.
+    const int gemeldet = meldungen.size();
+    Taste(Qt::Key_F4);
+    QVERIFY(!f.isVisible());
+    QCOMPARE(meldungen.size(), gemeldet);
+    QCOMPARE(aufDerPlatte(0, 0), 0);
 }
 
 // After Tab the next cell is open with its text selected, the caret shown and the editing keys

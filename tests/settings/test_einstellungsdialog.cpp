@@ -4,6 +4,8 @@
 
 #include "einstellungstest.h"
 
+#include "core/aenderungen.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -311,8 +313,13 @@ void TestEinstellungsdialog::okSchreibtBeideDateien() {
     d->RadioGroupSAF9()->button(0)->click();
     d->RadioGroupAnzgGrafik()->button(1)->click();
     TKonfiguration vorher = u.z.Konfiguration;
+    QList<Aenderung> gemeldet;
+    QObject::connect(u.z.Melder.get(), &Aenderungsmelder::Geaendert,
+                     [&](Aenderung art, int, int) { gemeldet << art; });
     d->BitBtnOK()->click();
     QVERIFY(!d->isVisible());
+    // The live page and the audience display hear of it once.
+    QCOMPARE(gemeldet, QList{Aenderung::Einstellungen});
 
     TKonfiguration erwartet = vorher;
     TextSchreiben(erwartet.Programmtitel, QStringLiteral("Kreisfinale Süd"));
