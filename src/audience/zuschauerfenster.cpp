@@ -1,5 +1,7 @@
 #include "zuschauerfenster.h"
 
+#include "core/konfiguration.h"
+
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QPainter>
@@ -8,16 +10,8 @@
 
 namespace tarvik {
 
-namespace {
-
-QSettings Einstellungsordner() {
-    return QSettings(QStringLiteral("Tarvik"), QStringLiteral("Tarvik"));
-}
-
-} // namespace
-
 Zuschauereinstellungen Zuschauereinstellungen::Lesen() {
-    QSettings s = Einstellungsordner();
+    QSettings s = Rechnereinstellungen();
     Zuschauereinstellungen e;
     e.Bildschirm = s.value(QStringLiteral("Zuschauer/Bildschirm"), -1).toInt();
     e.ScheibeSekunden =
@@ -26,7 +20,7 @@ Zuschauereinstellungen Zuschauereinstellungen::Lesen() {
 }
 
 void Zuschauereinstellungen::Schreiben() const {
-    QSettings s = Einstellungsordner();
+    QSettings s = Rechnereinstellungen();
     s.setValue(QStringLiteral("Zuschauer/Bildschirm"), Bildschirm);
     s.setValue(QStringLiteral("Zuschauer/ScheibeSekunden"), ScheibeSekunden);
 }

@@ -64,19 +64,6 @@ int Aufruf() {
     return kFalscherAufruf;
 }
 
-QString TypName(int typ) {
-    switch (typ) {
-    case kTypRm3:
-        return QStringLiteral("Disag RM III");
-    case kTypRika:
-        return QStringLiteral("Rika SAG 2");
-    case kTypSam:
-        return QStringLiteral("SAM 4000");
-    default:
-        return {};
-    }
-}
-
 QString FehlerText(int code) {
     switch (code) {
     case kFehlerKeineAntwort:
@@ -113,7 +100,7 @@ int Suche(const Optionen& o) {
     TSamCom sam;
     const MaschinenTests k{rm3, rika, sam};
     const SuchErgebnis e = MaschineSuchen(k, ports, [](int typ, const QString& port) {
-        Fehler(QStringLiteral("prüfe %1 auf %2").arg(port, TypName(typ)));
+        Fehler(QStringLiteral("prüfe %1 auf %2").arg(port, MaschinenTypName(typ)));
     });
     // The settings dialog's "Übernehmen ?" has nobody to answer it here.
     QString meldung = e.meldung;
@@ -185,8 +172,8 @@ int Empfang(const Optionen& o) {
 
     komponente->SetPort(o.ports.first());
     komponente->SetConnected(true);
-    Fehler(
-        QStringLiteral("%1 an %2 verbunden; Ende mit Strg+C").arg(TypName(o.typ), o.ports.first()));
+    Fehler(QStringLiteral("%1 an %2 verbunden; Ende mit Strg+C")
+               .arg(MaschinenTypName(o.typ), o.ports.first()));
     QCoreApplication::exec();
     komponente->SetConnected(false);
     Fehler(QStringLiteral("Verbindung geschlossen"));

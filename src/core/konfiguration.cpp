@@ -9,6 +9,10 @@
 
 namespace tarvik {
 
+QSettings Rechnereinstellungen() {
+    return QSettings(QStringLiteral("Tarvik"), QStringLiteral("Tarvik"));
+}
+
 namespace {
 constexpr int32_t kDunkelgruen = 0x007F00;
 constexpr int32_t kGelb = 0x00FFFF;

@@ -3,6 +3,7 @@
 #include "zustand.h"
 
 #include <QColor>
+#include <QSettings>
 #include <QString>
 
 namespace tarvik {
@@ -20,6 +21,10 @@ bool KonfigSchreiben(const TKonfiguration& k, const QString& pfad, QString* grun
 // All settings to their defaults.
 void KonfigVorgaben(Zustand& z);
 void KonfigVorgaben(TKonfiguration& k);
+
+// What belongs to this computer rather than to the 800-byte file that travels with the finals
+// (window places, the audience screen, the live port): ~/.config/Tarvik/Tarvik.conf.
+QSettings Rechnereinstellungen();
 
 // Colours are stored as 0x00BBGGRR.
 QColor FarbeAusWert(int32_t wert);

@@ -1,5 +1,7 @@
 #include "livesteuerung.h"
 
+#include "core/konfiguration.h"
+
 #include <QAction>
 #include <QMainWindow>
 #include <QMenu>
@@ -11,10 +13,6 @@ namespace tarvik {
 
 namespace {
 
-QSettings Einstellungsdatei() {
-    return QSettings(QStringLiteral("Tarvik"), QStringLiteral("Tarvik"));
-}
-
 QHostAddress Bindeadresse(const QString& text) {
     const QString t = text.trimmed();
     if (t.isEmpty() || t == QLatin1String("*")) return QHostAddress(QHostAddress::Any);
@@ -24,7 +22,7 @@ QHostAddress Bindeadresse(const QString& text) {
 } // namespace
 
 LiveEinstellungen LiveEinstellungenLesen() {
-    QSettings s = Einstellungsdatei();
+    QSettings s = Rechnereinstellungen();
     LiveEinstellungen e;
     bool ok = false;
     const int port = s.value(QStringLiteral("Live/Port")).toInt(&ok);
@@ -34,7 +32,7 @@ LiveEinstellungen LiveEinstellungenLesen() {
 }
 
 void LiveEinstellungenSchreiben(const LiveEinstellungen& e) {
-    QSettings s = Einstellungsdatei();
+    QSettings s = Rechnereinstellungen();
     s.setValue(QStringLiteral("Live/Port"), int(e.Port));
     s.setValue(QStringLiteral("Live/Adresse"), e.Adresse);
 }

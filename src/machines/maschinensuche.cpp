@@ -5,6 +5,19 @@
 
 namespace tarvik {
 
+QString MaschinenTypName(int typ) {
+    switch (typ) {
+    case kTypRm3:
+        return QStringLiteral("Disag RM III");
+    case kTypRika:
+        return QStringLiteral("Rika SAG 2");
+    case kTypSam:
+        return QStringLiteral("SAM 4000");
+    default:
+        return {};
+    }
+}
+
 QString RikaVersion(const QString& ziffern) {
     const int zahl = GanzeZahl(ziffern).value_or(100);
     return QString::asprintf("V%1.2f", zahl * 0.01);

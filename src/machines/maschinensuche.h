@@ -17,6 +17,9 @@ namespace tarvik {
 // The numbers of MaschinenTyp.
 enum MaschinenTypNr : int { kTypRm3 = 0, kTypRika = 1, kTypSam = 2 };
 
+// "Disag RM III", "Rika SAG 2", "SAM 4000"; empty for another number.
+QString MaschinenTypName(int typ);
+
 // The three components that probe (the settings dialog holds its own three).
 struct MaschinenTests {
     TRm3WinCom& rm3;

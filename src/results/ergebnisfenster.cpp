@@ -402,9 +402,6 @@ namespace {
 // Size and place of the window belong to this computer, not to the 800-byte settings file
 // that travels with the finals.
 constexpr const char* GeometrieSchluessel = "Ergebnisse/Geometrie";
-QSettings Fenstereinstellungen() {
-    return QSettings(QStringLiteral("Tarvik"), QStringLiteral("Tarvik"));
-}
 } // namespace
 
 int TFormErgebnisse::VolleBreite() const {
@@ -418,7 +415,7 @@ int TFormErgebnisse::VolleBreite() const {
 
 void TFormErgebnisse::GroesseWiederherstellen() {
     if (restoreGeometry(
-            Fenstereinstellungen().value(QLatin1String(GeometrieSchluessel)).toByteArray()))
+            Rechnereinstellungen().value(QLatin1String(GeometrieSchluessel)).toByteArray()))
         return;
     int breite = std::max(width(), VolleBreite());
     if (const QScreen* bildschirm = screen())
@@ -427,7 +424,7 @@ void TFormErgebnisse::GroesseWiederherstellen() {
 }
 
 void TFormErgebnisse::GroesseMerken() {
-    Fenstereinstellungen().setValue(QLatin1String(GeometrieSchluessel), saveGeometry());
+    Rechnereinstellungen().setValue(QLatin1String(GeometrieSchluessel), saveGeometry());
 }
 
 void TFormErgebnisse::Ausblenden() {

@@ -69,17 +69,6 @@ public:
     }
 };
 
-QString TypName(int typ) {
-    switch (typ) {
-    case kTypRm3:
-        return QStringLiteral("Disag RM III");
-    case kTypRika:
-        return QStringLiteral("Rika SAG 2");
-    default:
-        return QStringLiteral("SAM 4000");
-    }
-}
-
 // Writes a text field unless it still holds what was loaded: a stored text longer than the
 // field's width stays byte for byte as long as the operator does not change it.
 template <std::size_t N>
@@ -678,7 +667,7 @@ bool TFormEinstellungenTimer::Pruefen(const QString& titel, int schritte,
     });
     int schritt = 0; // worker only
     pruefung.probe = [&briefkasten, &schritt](int typ, const QString& port) {
-        const QString text = QStringLiteral("Prüfe %1 an %2 …").arg(TypName(typ), port);
+        const QString text = QStringLiteral("Prüfe %1 an %2 …").arg(MaschinenTypName(typ), port);
         briefkasten.Einwerfen({kBriefProbe, text.toUtf8(), ++schritt});
     };
 
