@@ -25,14 +25,6 @@ int Aufruf() {
     return kAufruf;
 }
 
-// A whole number in [min, max], nothing else.
-std::optional<int> Zahl(const QString& text, int min, int max) {
-    bool ok = false;
-    const int wert = text.toInt(&ok);
-    if (!ok || wert < min || wert > max) return std::nullopt;
-    return wert;
-}
-
 } // namespace
 
 int BefehlScheibe(const QStringList& argumente) {
@@ -43,10 +35,10 @@ int BefehlScheibe(const QStringList& argumente) {
         const QString& a = argumente[i];
         const bool wert = i + 1 < argumente.size();
         if (a == QLatin1String("--teilnehmer") && wert) {
-            teilnehmer = Zahl(argumente[++i], 1, MaxTeilnehmer);
+            teilnehmer = Ganzzahl(argumente[++i], 1, MaxTeilnehmer);
             if (!teilnehmer) return Aufruf();
         } else if (a == QLatin1String("--schuss") && wert) {
-            schuss = Zahl(argumente[++i], 1, SchussAnzahl);
+            schuss = Ganzzahl(argumente[++i], 1, SchussAnzahl);
             if (!schuss) return Aufruf();
         } else if (a == QLatin1String("--png") && wert) {
             png = argumente[++i];
