@@ -9,11 +9,9 @@
 #include "participants/startnummernkarte.h"
 #include "printing/ergebnisdruck.h"
 
-#include <QGuiApplication>
 #include <QPageSize>
 #include <QPdfWriter>
 
-#include <cstring>
 #include <optional>
 
 namespace tarvik::cli {
@@ -30,14 +28,6 @@ int Aufruf() {
 }
 
 } // namespace
-
-std::unique_ptr<QCoreApplication> Anwendung(int& argc, char** argv) {
-    if (argc > 1 && std::strcmp(argv[1], "drucke") == 0) {
-        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        return std::make_unique<QGuiApplication>(argc, argv);
-    }
-    return std::make_unique<QCoreApplication>(argc, argv);
-}
 
 int BefehlDrucke(const QStringList& argumente) {
     QString datei, art, einstellungen, pdf;

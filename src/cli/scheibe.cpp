@@ -8,7 +8,6 @@
 
 #include <optional>
 
-#include <QGuiApplication>
 #include <QImageWriter>
 
 namespace tarvik::cli {
@@ -52,6 +51,7 @@ int BefehlScheibe(const QStringList& argumente) {
     }
     if (datei.isEmpty() || png.isEmpty() || !teilnehmer || !schuss) return Aufruf();
 
+    SchriftenErsetzen();
     Zustand z;
     if (!FinaldateiLesen(z, datei)) {
         Fehler(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden oder ist keine "
@@ -67,14 +67,6 @@ int BefehlScheibe(const QStringList& argumente) {
         return kDateifehler;
     }
     return 0;
-}
-
-int ScheibeStarten(int argc, char** argv) {
-    // No screen needed: the picture is drawn into memory.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    SchriftenErsetzen();
-    return BefehlScheibe(QGuiApplication::arguments().mid(2));
 }
 
 } // namespace tarvik::cli
