@@ -23,16 +23,13 @@ Startaufruf StartaufrufLesen(const QStringList& argumente, const QString& aktuel
         } else if (a == QLatin1String("--menue")) {
             menue = true;
         } else if (a == QLatin1String("--ordner") || a.startsWith(QLatin1String("--ordner="))) {
-            if (a == QLatin1String("--ordner")) {
-                if (i + 1 >= argumente.size()) {
-                    aufruf.art = Startaufruf::Art::Fehler;
-                    aufruf.fehler = QStringLiteral("Nach --ordner fehlt der Ordner.");
-                    return aufruf;
-                }
-                ordner = argumente[++i];
-            } else {
+            // "--ordner" last on the line has no folder, as "--ordner=" has none.
+            if (a != QLatin1String("--ordner"))
                 ordner = a.mid(9);
-            }
+            else if (i + 1 < argumente.size())
+                ordner = argumente[++i];
+            else
+                ordner.clear();
             if (ordner.trimmed().isEmpty()) {
                 aufruf.art = Startaufruf::Art::Fehler;
                 aufruf.fehler = QStringLiteral("Nach --ordner fehlt der Ordner.");
@@ -50,16 +47,17 @@ Startaufruf StartaufrufLesen(const QStringList& argumente, const QString& aktuel
 }
 
 QString StartaufrufHilfe() {
-    return QStringLiteral("Aufruf: tarvik [--ordner ORDNER | --menue] [--zuschauer] [--live [PORT]]\n"
-                          "Tarvik führt das Finale eines Luftgewehr- oder Luftpistolenwettkampfs.\n"
-                          "Die Dateien Finaldat.int und Finaldat.cnf liegen im Arbeitsordner:\n"
-                          "  ohne Angabe     der aktuelle Ordner\n"
-                          "  --ordner ORDNER der angegebene Ordner (wird angelegt, wenn er fehlt)\n"
-                          "  --menue         ~/Tarvik (so startet der Eintrag im Anwendungsmenü)\n"
-                          "  --zuschauer     die Zuschaueranzeige gleich beim Start öffnen\n"
-                          "  --live [PORT]   die Live-Ergebnisse im Browser gleich einschalten\n"
-                          "  --version       die Version ausgeben\n"
-                          "  --help          diese Hilfe\n");
+    return QStringLiteral(
+        "Aufruf: tarvik [--ordner ORDNER | --menue] [--zuschauer] [--live [PORT]]\n"
+        "Tarvik führt das Finale eines Luftgewehr- oder Luftpistolenwettkampfs.\n"
+        "Die Dateien Finaldat.int und Finaldat.cnf liegen im Arbeitsordner:\n"
+        "  ohne Angabe     der aktuelle Ordner\n"
+        "  --ordner ORDNER der angegebene Ordner (wird angelegt, wenn er fehlt)\n"
+        "  --menue         ~/Tarvik (so startet der Eintrag im Anwendungsmenü)\n"
+        "  --zuschauer     die Zuschaueranzeige gleich beim Start öffnen\n"
+        "  --live [PORT]   die Live-Ergebnisse im Browser gleich einschalten\n"
+        "  --version       die Version ausgeben\n"
+        "  --help          diese Hilfe\n");
 }
 
 QString StartordnerEinrichten(const QString& ordner) {

@@ -9,11 +9,9 @@
 #include "participants/startnummernkarte.h"
 #include "printing/ergebnisdruck.h"
 
-#include <QGuiApplication>
 #include <QPageSize>
 #include <QPdfWriter>
 
-#include <cstring>
 #include <optional>
 
 namespace tarvik::cli {
@@ -24,13 +22,6 @@ const char kAufruf[] =
     "Aufruf: tarvikfinal drucke DATEI --art unsortiert|tabelle|grafik|startnummern "
     "[--ordnung 0|1|2] [--nach-schuss N] [--einstellungen Finaldat.cnf] --pdf AUS.pdf";
 
-std::optional<int> Ganzzahl(const QString& text, int min, int max) {
-    bool ok = false;
-    const int wert = text.toInt(&ok);
-    if (!ok || wert < min || wert > max) return std::nullopt;
-    return wert;
-}
-
 int Aufruf() {
     Fehler(QString::fromUtf8(kAufruf));
     return 1;
@@ -38,33 +29,14 @@ int Aufruf() {
 
 } // namespace
 
-std::unique_ptr<QCoreApplication> Anwendung(int& argc, char** argv) {
-    if (argc > 1 && std::strcmp(argv[1], "drucke") == 0) {
-        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        return std::make_unique<QGuiApplication>(argc, argv);
-    }
-    return std::make_unique<QCoreApplication>(argc, argv);
-}
-
 int BefehlDrucke(const QStringList& argumente) {
     QString datei, art, einstellungen, pdf;
     int sortierung = 0;
     std::optional<int> bisSchuss;
     for (int i = 0; i < argumente.size(); ++i) {
-        QString name = argumente[i];
-        QString wert;
-        const bool option = name.startsWith(QLatin1String("--"));
-        if (option) {
-            const qsizetype gleich = name.indexOf(QLatin1Char('='));
-            if (gleich >= 0) {
-                wert = name.mid(gleich + 1);
-                name = name.left(gleich);
-            } else if (i + 1 < argumente.size()) {
-                wert = argumente[++i];
-            } else {
-                return Aufruf();
-            }
-        }
+        const std::optional<Argument> argument = ArgumentLesen(argumente, i);
+        if (!argument) return Aufruf();
+        const auto& [name, wert, option] = *argument;
         if (!option && datei.isEmpty()) {
             datei = name;
         } else if (name == QLatin1String("--art") &&

@@ -1,9 +1,6 @@
 #pragma once
 
-#include <QCoreApplication>
 #include <QStringList>
-
-#include <memory>
 
 namespace tarvik::cli {
 
@@ -11,9 +8,5 @@ namespace tarvik::cli {
 // [--nach-schuss N] [--einstellungen Finaldat.cnf] --pdf AUS.pdf: a printout as PDF.
 // 0 written, 1 usage, 2 a file that cannot be read or written.
 int BefehlDrucke(const QStringList& argumente);
-
-// Printing needs fonts, so "drucke" runs in a GUI application (without a screen when none is
-// set); every other command in a plain one.
-std::unique_ptr<QCoreApplication> Anwendung(int& argc, char** argv);
 
 } // namespace tarvik::cli

@@ -11,7 +11,10 @@
 #include "core/programmversion.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QStringList>
+
+#include <memory>
 
 namespace {
 
@@ -42,6 +45,16 @@ QString AufrufText() {
     return text;
 }
 
+// Printing and drawing the target need fonts, so "drucke" and "scheibe" run in a GUI
+// application (without a screen when none is set); every other command in a plain one.
+std::unique_ptr<QCoreApplication> Anwendung(int& argc, char** argv) {
+    if (argc > 1 && (QByteArrayView(argv[1]) == "drucke" || QByteArrayView(argv[1]) == "scheibe")) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        return std::make_unique<QGuiApplication>(argc, argv);
+    }
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
 // A wrong call: the usage on stderr.
 int Aufruf() {
     tarvik::cli::Fehler(AufrufText());
@@ -51,10 +64,7 @@ int Aufruf() {
 } // namespace
 
 int main(int argc, char** argv) {
-    // Drawing the target needs a GUI application of its own (offscreen).
-    if (argc > 1 && QByteArrayView(argv[1]) == "scheibe")
-        return tarvik::cli::ScheibeStarten(argc, argv);
-    const auto app = tarvik::cli::Anwendung(argc, argv);
+    const auto app = Anwendung(argc, argv);
     QStringList argumente = QCoreApplication::arguments().mid(1);
     if (argumente.isEmpty()) return Aufruf();
     const QString name = argumente.takeFirst();

@@ -28,14 +28,6 @@ QString CsvFeld(const QString& text) {
     return QLatin1Char('"') + maskiert + QLatin1Char('"');
 }
 
-// Reads a whole number that must lie within [min, max].
-std::optional<int> Ganzzahl(const QString& text, int min, int max) {
-    bool ok = false;
-    const int wert = text.toInt(&ok);
-    if (!ok || wert < min || wert > max) return std::nullopt;
-    return wert;
-}
-
 } // namespace
 
 QByteArray RanglisteAlsText(const Zustand& z, const Rangliste& r, int sortierung, int bisSchuss,
@@ -106,21 +98,12 @@ int BefehlRangliste(const QStringList& argumente) {
     std::optional<int> bisSchuss;
     QString format = QStringLiteral("text");
     for (int i = 0; i < argumente.size(); ++i) {
-        QString name = argumente[i];
-        QString wert;
-        const bool option = name.startsWith(QLatin1String("--"));
-        if (option) {
-            const qsizetype gleich = name.indexOf(QLatin1Char('='));
-            if (gleich >= 0) {
-                wert = name.mid(gleich + 1);
-                name = name.left(gleich);
-            } else if (i + 1 < argumente.size()) {
-                wert = argumente[++i];
-            } else {
-                Fehler(QString::fromUtf8(kAufruf));
-                return 1;
-            }
+        const std::optional<Argument> argument = ArgumentLesen(argumente, i);
+        if (!argument) {
+            Fehler(QString::fromUtf8(kAufruf));
+            return 1;
         }
+        const auto& [name, wert, option] = *argument;
         if (!option && datei.isEmpty()) {
             datei = name;
         } else if (name == QLatin1String("--ordnung")) {

@@ -8,7 +8,6 @@
 
 #include <optional>
 
-#include <QGuiApplication>
 #include <QImageWriter>
 
 namespace tarvik::cli {
@@ -25,14 +24,6 @@ int Aufruf() {
     return kAufruf;
 }
 
-// A whole number in [min, max], nothing else.
-std::optional<int> Zahl(const QString& text, int min, int max) {
-    bool ok = false;
-    const int wert = text.toInt(&ok);
-    if (!ok || wert < min || wert > max) return std::nullopt;
-    return wert;
-}
-
 } // namespace
 
 int BefehlScheibe(const QStringList& argumente) {
@@ -43,10 +34,10 @@ int BefehlScheibe(const QStringList& argumente) {
         const QString& a = argumente[i];
         const bool wert = i + 1 < argumente.size();
         if (a == QLatin1String("--teilnehmer") && wert) {
-            teilnehmer = Zahl(argumente[++i], 1, MaxTeilnehmer);
+            teilnehmer = Ganzzahl(argumente[++i], 1, MaxTeilnehmer);
             if (!teilnehmer) return Aufruf();
         } else if (a == QLatin1String("--schuss") && wert) {
-            schuss = Zahl(argumente[++i], 1, SchussAnzahl);
+            schuss = Ganzzahl(argumente[++i], 1, SchussAnzahl);
             if (!schuss) return Aufruf();
         } else if (a == QLatin1String("--png") && wert) {
             png = argumente[++i];
@@ -60,6 +51,7 @@ int BefehlScheibe(const QStringList& argumente) {
     }
     if (datei.isEmpty() || png.isEmpty() || !teilnehmer || !schuss) return Aufruf();
 
+    SchriftenErsetzen();
     Zustand z;
     if (!FinaldateiLesen(z, datei)) {
         Fehler(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden oder ist keine "
@@ -75,14 +67,6 @@ int BefehlScheibe(const QStringList& argumente) {
         return kDateifehler;
     }
     return 0;
-}
-
-int ScheibeStarten(int argc, char** argv) {
-    // No screen needed: the picture is drawn into memory.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    SchriftenErsetzen();
-    return BefehlScheibe(QGuiApplication::arguments().mid(2));
 }
 
 } // namespace tarvik::cli

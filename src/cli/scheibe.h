@@ -9,8 +9,4 @@ namespace tarvik::cli {
 // 0, 1 for wrong usage, 2 when the file cannot be read or the picture not written.
 int BefehlScheibe(const QStringList& argumente);
 
-// Drawing needs fonts and so a GUI application, without a screen: main() hands the whole
-// command over to this before it makes its own application.
-int ScheibeStarten(int argc, char** argv);
-
 } // namespace tarvik::cli

@@ -14,10 +14,7 @@
 namespace tarvik {
 
 QString Aenderungsmelder::Schreibfehler() const {
-    QStringList zeilen;
-    for (const QString& text : m_fehler)
-        zeilen << text;
-    return zeilen.join(QLatin1Char('\n'));
+    return m_fehler.values().join(QLatin1Char('\n'));
 }
 
 void Aenderungsmelder::SetzeSchreibfehler(const QString& text) {

@@ -2,6 +2,7 @@
 // old or the new complete image. And the two files never disagree about which final is
 // loaded, whenever the file commands are killed.
 
+#include "core/dateihilfen.h"
 #include "core/finaldatei.h"
 #include "core/finaldaten.h"
 #include "core/konfiguration.h"
@@ -190,25 +191,9 @@ void TestAbbruchsicher::befehlUeberlebtKill() {
 void TestAbbruchsicher::killWaehrendDesSchreibens() {
     QTemporaryDir dir;
     const QString pfad = dir.filePath("Finaldat.int");
-    // The two images the child alternates between.
     QByteArray bilder[2];
-    {
-        Zustand a, b;
-        KonfigVorgaben(a);
-        KonfigVorgaben(b);
-        NeueFinaldaten(a, QDate(2026, 1, 1));
-        NeueFinaldaten(b, QDate(2026, 1, 2));
-        for (int i = 0; i < 20; ++i) {
-            TextSchreiben(a.WettkampfDaten.Teilnehmer[i].Name, QStringLiteral("A"));
-            TextSchreiben(b.WettkampfDaten.Teilnehmer[i].Name, QStringLiteral("B"));
-            for (auto& s : b.WettkampfDaten.Teilnehmer[i].Schuss)
-                s.Ringe = 1090;
-        }
-        QVERIFY(FinaldateiSchreiben(a, pfad));
-        bilder[0] = QByteArray(reinterpret_cast<const char*>(&a.WettkampfDaten), 6484);
-        KopienAktualisieren(b);
-        bilder[1] = QByteArray(reinterpret_cast<const char*>(&b.WettkampfDaten), 6484);
-    }
+    Bilder(bilder);
+    QVERIFY(DateiErsetzen(pfad, bilder[0]));
 
     int gesehen[2] = {0, 0};
     auto* zufall = QRandomGenerator::global();
