@@ -401,6 +401,8 @@ void Simulator::Rm3Nachricht(const QByteArray& text) {
     }
 }
 
+// Noted before the bytes are written: the program may read and answer them before this thread
+// runs again, and the time between sending and the answer must not come out too short.
 void Simulator::Gesendet(Ausgang& a) {
     if (a.gemeldet) return;
     a.gemeldet = true;
@@ -424,9 +426,9 @@ void Simulator::Rm3Senden() {
         return;
     }
     if (!m_sitzung && !a.antwort) return;
+    Gesendet(a);
     Schreiben(a.bytes);
     ++a.versuche;
-    Gesendet(a);
     m_ausstehend = true;
     m_wiederholenUm = Uhr::now() + kWiederholen;
 }
@@ -455,8 +457,8 @@ void Simulator::RikaByte(unsigned char b) {
         if (m_ausgang.empty()) {
             Schreiben(QByteArray(1, m_synAntwort));
         } else {
-            Schreiben(m_ausgang.front().bytes);
             Gesendet(m_ausgang.front());
+            Schreiben(m_ausgang.front().bytes);
             m_ausstehend = true;
         }
         break;
@@ -493,8 +495,8 @@ void Simulator::SamByte(unsigned char b) {
         if (m_ausgang.empty()) {
             Schreiben(QByteArray(1, m_enqAntwort));
         } else {
-            Schreiben(m_ausgang.front().bytes);
             Gesendet(m_ausgang.front());
+            Schreiben(m_ausgang.front().bytes);
             m_ausstehend = true;
         }
         break;
@@ -538,8 +540,8 @@ void Simulator::Zeitgeber() {
     if (m_typ == Typ::Rm3) Rm3Senden();
     if (m_typ == Typ::Rm3Alt) {
         while (!m_ausgang.empty()) {
-            Schreiben(m_ausgang.front().bytes);
             Gesendet(m_ausgang.front());
+            Schreiben(m_ausgang.front().bytes);
             m_ausgang.pop_front();
         }
     }
