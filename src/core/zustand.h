@@ -4,6 +4,7 @@
 // operation; tests make their own.
 
 #include "aenderungen.h"
+#include "ablauf/ausscheidungsfinale.h"
 #include "datensaetze.h"
 
 #include <QString>
@@ -16,6 +17,14 @@ namespace tarvik {
 struct Zustand {
     TWettkampfDaten WettkampfDaten{};
     TKonfiguration Konfiguration{};
+
+    // The elimination final when one is loaded (its file, a SQLite database, is
+    // AusscheidungsPfad); empty while the classic final of WettkampfDaten is the one running.
+    std::optional<Ausscheidungsfinale> Ausscheidung;
+    QString AusscheidungsPfad;
+    FinalArt Art() const { return Ausscheidung ? FinalArt::Ausscheidung : FinalArt::Klassisch; }
+    // The course of the final that is loaded.
+    Ablauf Kurs() const { return Ausscheidung ? Ausscheidung->Kurs : KlassischerAblauf(); }
 
     int TeilnehmerAnzahl = 0; // used slots 0..TeilnehmerAnzahl-1
     int AktTeilnehmer = 0;    // current finalist, 0-based
