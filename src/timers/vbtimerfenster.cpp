@@ -1,5 +1,6 @@
 #include "vbtimerfenster.h"
 
+#include "ablaufstand.h"
 #include "fensterhilfen.h"
 #include "schriftgroesse.h"
 
@@ -58,7 +59,8 @@ TFormVbTimerStartWert::TFormVbTimerStartWert(Zustand& z, Plattform& p, QWidget* 
 
 void TFormVbTimerStartWert::showEvent(QShowEvent* ereignis) {
     if (!ereignis->spontaneous()) {
-        m_edit->setText(QString::asprintf("%d", int(m_z.Konfiguration.VorbereitungMinuten)));
+        m_edit->setText(QString::asprintf(
+            "%d", m_minuten ? *m_minuten : int(m_z.Konfiguration.VorbereitungMinuten)));
         m_edit->setFocus();
         AufAufruferZentrieren(*this, nullptr);
     }
@@ -75,6 +77,11 @@ bool TFormVbTimerStartWert::eventFilter(QObject* objekt, QEvent* ereignis) {
 }
 
 void TFormVbTimerStartWert::OKBtnClick() {
+    if (m_minuten) {
+        m_minuten = MaskenZahl(m_edit->text(), 1, 30);
+        accept();
+        return;
+    }
     m_z.Konfiguration.VorbereitungMinuten = static_cast<int8_t>(MaskenZahl(m_edit->text(), 1, 30));
     // Like every other change of the settings, it reaches the file at once.
     EinstellungenGeaendert(m_z, m_p);
@@ -118,7 +125,7 @@ void TFormVbTimer::showEvent(QShowEvent* ereignis) {
     if (!ereignis->spontaneous()) {
         if (!isMaximized())
             AufAufruferZentrieren(*this, m_aufrufer ? m_aufrufer.data() : parentWidget());
-        m_uhr.Oeffnen(m_z.Konfiguration.VorbereitungMinuten);
+        m_uhr.OeffnenSekunden(Startsekunden());
         setWindowTitle(QStringLiteral("Vorbereitungszeit"));
         Anzeigen();
     }
@@ -143,14 +150,39 @@ void TFormVbTimer::Ende1Click() {
 }
 
 void TFormVbTimer::Start1Click() {
-    m_uhr.StartStopp(m_z.Konfiguration.VorbereitungMinuten, m_takt.Jetzt());
+    m_uhr.StartStoppSekunden(Startsekunden(), m_takt.Jetzt());
     Anzeigen();
 }
 
+int TFormVbTimer::Startsekunden() const {
+    if (m_z.Ausscheidung && m_eigeneSekunden) return *m_eigeneSekunden;
+    return VorbereitungStartsekunden(m_z);
+}
+
+void TFormVbTimer::Starten(QWidget* aufrufer) {
+    if (!isVisible()) {
+        m_aufrufer = aufrufer;
+        setModal(false);
+        show();
+    }
+    if (!m_uhr.Laeuft()) Start1Click();
+}
+
+void TFormVbTimer::Anhalten() {
+    if (m_uhr.Laeuft()) Start1Click();
+}
+
 void TFormVbTimer::Startzeit1Click() {
+    // The elimination final's time belongs to its course: changing it here is for this run
+    // and leaves the settings of the classic final alone.
+    if (m_z.Ausscheidung)
+        m_startWert->SetzeEigeneMinuten((Startsekunden() + 59) / 60);
+    else
+        m_startWert->SetzeEigeneMinuten(std::nullopt);
     // A running countdown goes on while the dialog is open, and after Cancel.
     if (m_startWert->exec() != QDialog::Accepted) return;
-    m_uhr.Oeffnen(m_z.Konfiguration.VorbereitungMinuten);
+    if (m_z.Ausscheidung) m_eigeneSekunden = m_startWert->EigeneMinuten().value_or(1) * 60;
+    m_uhr.OeffnenSekunden(Startsekunden());
     Anzeigen();
 }
 
