@@ -12,6 +12,7 @@
 #include "settings/einstellungsdialog.h"
 #include "target/scheibenbild.h"
 #include "target/scheibenfenster.h"
+#include "timers/kommandofenster.h"
 #include "timers/timerfenster.h"
 #include "timers/vbtimerfenster.h"
 
@@ -19,6 +20,7 @@
 #include <QCoreApplication>
 #include <QMenuBar>
 #include <QPointer>
+#include <QStandardPaths>
 #include <QTimer>
 
 namespace tarvik {
@@ -56,6 +58,41 @@ void ZuschaueranzeigeEinrichten(Fensterumfeld& u) {
         QTimer::singleShot(0, aktion, [aktion] { aktion->setChecked(true); });
 }
 
+// The range commands of the elimination final: "Kommandos Strg+K" in the main window's menu bar
+// and in the target window's, where the panel is used while that window runs.
+void KommandosEinrichten(Fensterumfeld& u, TFormScheibe* scheibe, TFormTimer* schusszeit,
+                         TFormVbTimer* vorbereitung) {
+    QPointer<TFormKommandos> panel = new TFormKommandos(u.z, &u.hauptfenster);
+    panel->SetzeTimer(schusszeit, vorbereitung);
+    panel->SetzeSprecher(QStandardPaths::findExecutable(QStringLiteral("espeak-ng")));
+    auto aktion = [panel](QWidget* besitzer) {
+        auto* a = new QAction(QStringLiteral("&Kommandos Strg+K"), besitzer);
+        a->setObjectName(QStringLiteral("Kommandos"));
+        a->setStatusTip(QStringLiteral("Kommandos des Finales ansagen"));
+        a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+        a->setShortcutContext(Qt::WindowShortcut);
+        QObject::connect(a, &QAction::triggered, panel, [panel, besitzer] {
+            if (panel) panel->Oeffnen(besitzer);
+        });
+        return a;
+    };
+    QMenuBar* leiste = u.hauptfenster.menuBar();
+    QAction* vor = nullptr;
+    for (QAction* a : leiste->actions())
+        if (a->menu() && a->text() == QStringLiteral("Hilfe")) vor = a;
+    leiste->insertAction(vor, aktion(&u.hauptfenster));
+    if (scheibe) {
+        QAction* a = aktion(scheibe);
+        scheibe->addAction(a);
+        if (auto* menue = scheibe->findChild<QMenuBar*>(QStringLiteral("MainMenu1"))) {
+            QAction* hilfe = nullptr;
+            for (QAction* b : menue->actions())
+                if (b->objectName() == QStringLiteral("HilfeF11")) hilfe = b;
+            menue->insertAction(hilfe, a);
+        }
+    }
+}
+
 } // namespace
 
 QList<Fensterbauer> AlleFenster(std::optional<quint16> live) {
@@ -65,6 +102,8 @@ QList<Fensterbauer> AlleFenster(std::optional<quint16> live) {
     auto ergebnisse = std::make_shared<QPointer<TFormErgebnisse>>();
     auto ausgabe = std::make_shared<QPointer<TFormAusgabe>>();
     auto scheibe = std::make_shared<QPointer<TFormScheibe>>();
+    auto schusszeit = std::make_shared<QPointer<TFormTimer>>();
+    auto vorbereitung = std::make_shared<QPointer<TFormVbTimer>>();
     return {
         [teilnehmer](Fensterumfeld& u) {
             *teilnehmer = new TFormTeilnehmer(u.z, u.p, &u.hauptfenster);
@@ -93,8 +132,9 @@ QList<Fensterbauer> AlleFenster(std::optional<quint16> live) {
         // The countdowns: F6 from the grid, the target window and the sorted output, F10 from
         // the grid, the target window and the participant list. Each caller keeps its machine
         // connection while a timer is shown.
-        [ergebnisse, scheibe, ausgabe](Fensterumfeld& u) {
+        [ergebnisse, scheibe, ausgabe, schusszeit](Fensterumfeld& u) {
             QPointer<TFormTimer> timer = new TFormTimer(u.z, u.p, &u.hauptfenster);
+            *schusszeit = timer;
             if (*ergebnisse)
                 (*ergebnisse)->setTimerSchusszeitOeffnen([timer, ergebnisse] {
                     if (timer) timer->Zeigen(*ergebnisse);
@@ -108,8 +148,9 @@ QList<Fensterbauer> AlleFenster(std::optional<quint16> live) {
                     if (timer) timer->Zeigen(*ausgabe);
                 });
         },
-        [teilnehmer, ergebnisse, scheibe](Fensterumfeld& u) {
+        [teilnehmer, ergebnisse, scheibe, vorbereitung](Fensterumfeld& u) {
             QPointer<TFormVbTimer> vb = new TFormVbTimer(u.z, u.p, &u.hauptfenster);
+            *vorbereitung = vb;
             if (*ergebnisse)
                 (*ergebnisse)->setTimerVorbereitungOeffnen([vb, ergebnisse] {
                     if (vb) vb->Zeigen(*ergebnisse);
@@ -122,6 +163,9 @@ QList<Fensterbauer> AlleFenster(std::optional<quint16> live) {
                 (*teilnehmer)->setVorbereitungsTimerHandler([vb](QWidget* eltern) {
                     if (vb) vb->Zeigen(eltern);
                 });
+        },
+        [scheibe, schusszeit, vorbereitung](Fensterumfeld& u) {
+            KommandosEinrichten(u, *scheibe, *schusszeit, *vorbereitung);
         },
         [teilnehmer](Fensterumfeld& u) {
             QPointer<TFormTlnStNrPrint> karten = new TFormTlnStNrPrint(u.z, u.p, &u.hauptfenster);

@@ -40,6 +40,11 @@ void Aenderungsmelder::MeldeZeit(Zeitart art, const QString& text, bool laeuft) 
     Q_EMIT Zeitanzeige(art, text, laeuft);
 }
 
+void Aenderungsmelder::MeldeKommando(const QString& text) {
+    m_kommando = text;
+    Q_EMIT Geaendert(Aenderung::Kommando, -1, -1);
+}
+
 // The two files must never disagree about which final is loaded: after a restart "Speichern"
 // writes the working file's final to the file the settings name, so a working file holding
 // one final under the name of another would overwrite that other one. Each file is replaced
