@@ -99,6 +99,11 @@ TFormKommandos::TFormKommandos(Zustand& z, QWidget* eltern)
     resize(560, 280);
 }
 
+void TFormKommandos::SetzeTimer(TFormTimer* schusszeit, TFormVbTimer* vorbereitung) {
+    m_schusszeit = schusszeit;
+    m_vorbereitung = vorbereitung;
+}
+
 void TFormKommandos::SetzeSprecher(const QString& programm) {
     m_sprecher = programm;
     m_sprechen->setVisible(!programm.isEmpty());

@@ -29,10 +29,7 @@ class TFormKommandos : public QDialog {
 public:
     TFormKommandos(Zustand& z, QWidget* eltern = nullptr);
 
-    void SetzeTimer(TFormTimer* schusszeit, TFormVbTimer* vorbereitung) {
-        m_schusszeit = schusszeit;
-        m_vorbereitung = vorbereitung;
-    }
+    void SetzeTimer(TFormTimer* schusszeit, TFormVbTimer* vorbereitung);
     // The program that speaks (espeak-ng); empty: not installed, the switch stays hidden.
     void SetzeSprecher(const QString& programm);
 

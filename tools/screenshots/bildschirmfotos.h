@@ -55,3 +55,8 @@ void BildschirmfotosTimer(tarvik::Zustand& z, tarvik::Plattform& p, const QStrin
 
 // The live results page: HTML files and, with chromium installed, its pictures.
 void BildschirmfotosLive(tarvik::Zustand& z, tarvik::Plattform& p, const QString& ordner);
+
+namespace tarvik {
+// The elimination final on the audience display at its moments, and the command panel.
+void BildschirmfotosAusscheidung(Zustand& z, Plattform& p, const QString& ordner);
+} // namespace tarvik
