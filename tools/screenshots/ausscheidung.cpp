@@ -6,10 +6,13 @@
 
 #include "audience/zuschauerbild.h"
 #include "core/konfiguration.h"
+#include "live/livestand.h"
 #include "support/ausscheidungsbeispiel.h"
 #include "timers/kommandofenster.h"
 
 #include <QDir>
+#include <QFile>
+#include <QStandardPaths>
 #include <QPainter>
 
 namespace tarvik {
@@ -50,6 +53,17 @@ void BildschirmfotosAusscheidung(Zustand& z, Plattform&, const QString& ordner) 
             bild.save(QDir(ordner).filePath(
                 QStringLiteral("zuschauer_af_%1_%2.png").arg(QLatin1String(m.name)).arg(g.width())));
         }
+        const QString seite =
+            QDir(ordner).filePath(QStringLiteral("live_af_%1.html").arg(QLatin1String(m.name)));
+        QFile datei(seite);
+        if (datei.open(QIODevice::WriteOnly)) datei.write(SeiteHtml(LiveStandJson(z), false));
+        datei.close();
+        const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
+        if (!chromium.isEmpty())
+            Fotografieren(chromium, seite,
+                          QDir(ordner).filePath(
+                              QStringLiteral("live_af_%1.png").arg(QLatin1String(m.name))),
+                          1280, 900);
     }
 
     z.Ausscheidung = test::AusscheidungsBeispiel(12, false);
