@@ -63,6 +63,7 @@ private Q_SLOTS:
     void momenteDesFinales_data();
     void momenteDesFinales();
     void fensterZeigtDasKommandoOhneScheibe();
+    void kleineFelder();
 };
 
 void TestZuschauerAusscheidung::momenteDesFinales_data() {
@@ -183,6 +184,29 @@ void TestZuschauerAusscheidung::fensterZeigtDasKommandoOhneScheibe() {
     QVERIFY(!f.Ansicht().SchussSichtbar());
     QCOMPARE(f.Ansicht().BisSchuss(), 13);
     f.close();
+}
+
+void TestZuschauerAusscheidung::kleineFelder() {
+    Zustand z;
+    KonfigVorgaben(z);
+    // No finalists yet.
+    z.Ausscheidung = NeuesAusscheidungsfinale(QStringLiteral("LP10"));
+    Zuschauerbild b(z);
+    b.Aktualisieren();
+    QVERIFY(Texte(b, QSize(1024, 768)).contains(QStringLiteral("Noch keine Finalisten")));
+
+    // Two finalists: no elimination, the second's gap to the first, a podium of two.
+    Ausscheidungsfinale f = test::AusscheidungsBeispiel(24);
+    f.Teilnehmer.erase(f.Teilnehmer.begin(), f.Teilnehmer.begin() + 6);
+    z.Ausscheidung = f;
+    b.Aktualisieren();
+    QCOMPARE(b.Ausscheidung()->Podest.size(), 2);
+    const QStringList ende = Texte(b, QSize(1920, 1080));
+    QVERIFY(ende.contains(QStringLiteral("Hanna Iser")) && ende.contains(QStringLiteral("Gerd Hahn")));
+    z.Ausscheidung->Teilnehmer[0].Schuesse[23].Ringe = KeinWert;
+    b.Aktualisieren();
+    QCOMPARE(b.Ausscheidung()->Zeilen[1].Abstand, QStringLiteral("-2.3"));
+    QVERIFY(!b.Ausscheidung()->Zeilen[1].Gefaehrdet);
 }
 
 QTEST_MAIN(TestZuschauerAusscheidung)
