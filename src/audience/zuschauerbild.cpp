@@ -591,8 +591,9 @@ void Zuschauerbild::AFTabelle(QPainter& p, const QRect& bereich) const {
         const QColor farbe = raus ? kGrauSchrift : z.ImStechen ? kStechen : QColor(Qt::black);
         p.setPen(farbe);
         p.setFont(fett);
-        p.drawText(QRect(xPlatz, y, platzB, zeilenHoehe), Qt::AlignRight | Qt::AlignVCenter,
-                   QStringLiteral("%1.").arg(z.Platz));
+        if (m_af->NachSchuss > 0)
+            p.drawText(QRect(xPlatz, y, platzB, zeilenHoehe), Qt::AlignRight | Qt::AlignVCenter,
+                       QStringLiteral("%1.").arg(z.Platz));
         // The medal of the bronze place shows once it is fixed.
         int nameRaum = nameB;
         if (z.Medaille == 3) {

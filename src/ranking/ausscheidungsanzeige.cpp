@@ -99,7 +99,8 @@ AusscheidungsAnzeige BerechneAusscheidungsAnzeige(const Ausscheidungsfinale& f, 
         z.Name = t.Name;
         z.Verein = t.Verein;
         z.Summe = p.Summe;
-        z.SummeText = AFRingText(std::max(p.Summe, 0));
+        // Before the first shot the start order is no ranking yet.
+        if (k > 0) z.SummeText = AFRingText(std::max(p.Summe, 0));
         z.AusgeschiedenNach = p.AusgeschiedenNach;
         z.ImStechen = p.ImStechen;
         z.Medaille = p.Medaille;

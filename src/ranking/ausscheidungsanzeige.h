@@ -23,7 +23,7 @@ struct AnzeigeZeile {
     QStringList Schuesse;   // the shown stretch's values ("" not fired yet)
     QStringList Stechschuesse; // shoot-off values at the open or just decided shoot-off
     int32_t Summe = 0;      // hundredths
-    QString SummeText;      // "123.4"
+    QString SummeText;      // "123.4"; "" before the first shot
     QString Abstand;        // "+1.2" above the elimination place, "-0.3" on it, "" otherwise
     int AusgeschiedenNach = 0;
     bool ImStechen = false;

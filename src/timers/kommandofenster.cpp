@@ -157,8 +157,10 @@ void TFormKommandos::Anzeigen() {
         m_aktuelles->clear();
         m_ansagen->setEnabled(false);
         m_zurueck->setEnabled(false);
+        m_sekunden->setEnabled(false);
         return;
     }
+    m_sekunden->setEnabled(true);
     const AblaufStand& s = m_fuehrung.Stand();
     QString stand = StandBeschreibung(s);
     if (s.Art != Abschnittsart::Beendet) stand += QStringLiteral(", %1 s").arg(s.Sekunden);

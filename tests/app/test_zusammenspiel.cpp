@@ -10,12 +10,16 @@
 #include "printing/druckalle.h"
 #include "ranking/ausgabefenster.h"
 #include "results/ergebnisfenster.h"
+#include "support/ausscheidungsbeispiel.h"
 #include "support/skriptplattform.h"
 #include "target/scheibenfenster.h"
+#include "timers/kommandofenster.h"
 #include "timers/timerfenster.h"
 #include "timers/vbtimerfenster.h"
 
 #include <QAction>
+#include <QLabel>
+#include <QMenuBar>
 #include <QApplication>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -44,6 +48,7 @@ private Q_SLOTS:
     void menueOeffnetDieFensterUndF9ZeigtDieRangliste();
     void f5OeffnetDieScheibe();
     void f6UndF10OeffnenDieTimerVonJedemAufrufer();
+    void kommandosAusDemMenueUndDerScheibe();
 };
 
 void TestZusammenspiel::menueOeffnetDieFensterUndF9ZeigtDieRangliste() {
@@ -227,6 +232,59 @@ void TestZusammenspiel::f6UndF10OeffnenDieTimerVonJedemAufrufer() {
 
     QCOMPARE(geoeffnet, (QStringList{"Timer", "Vorbereitungszeit", "Timer", "Vorbereitungszeit",
                                      "Timer", "Vorbereitungszeit"}));
+    QVERIFY(!p.unbeantwortet);
+    start.Beenden();
+}
+
+void TestZusammenspiel::kommandosAusDemMenueUndDerScheibe() {
+    QTemporaryDir dir;
+    test::SkriptPlattform p;
+    Programmstart start(p, dir.path());
+    QVERIFY(start.Starten(AlleFenster()));
+    TForm1& haupt = *start.Hauptfenster();
+    Zustand& z = start.zustand();
+    z.Ausscheidung = test::AusscheidungsBeispiel(10);
+    for (int i = 0; i < 2; ++i) {
+        z.WettkampfDaten.Teilnehmer[i].StartNr = i + 1;
+        TextSchreiben(z.WettkampfDaten.Teilnehmer[i].Name, QStringLiteral("Schütze %1").arg(i + 1));
+    }
+    z.TeilnehmerAnzahl = 2;
+    z.Konfiguration.Maschine.MaschinenTyp = 3;
+
+    auto panel = [&haupt] { return haupt.findChild<TFormKommandos*>(); };
+    QVERIFY(panel());
+    QAction* menue = nullptr;
+    for (QAction* a : haupt.menuBar()->actions())
+        if (a->objectName() == QLatin1String("Kommandos")) menue = a;
+    QVERIFY(menue);
+    QCOMPARE(menue->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_K));
+    menue->trigger();
+    TFormKommandos* k = panel();
+    QVERIFY(k->isVisible());
+    QCOMPARE(k->NaechstesText()->text(), QStringLiteral("Für den nächsten Wettkampfschuss – Laden"));
+    k->close();
+
+    // From the target window, which runs modally, the panel becomes one of its windows, so that
+    // the modal target window does not block it.
+    bool geoeffnet = false;
+    ImNaechstenDialog<TFormErgebnisse>([&](TFormErgebnisse* grid) {
+        ImNaechstenDialog<TFormScheibe>([&](TFormScheibe* scheibe) {
+            auto* leiste = scheibe->findChild<QMenuBar*>(QStringLiteral("MainMenu1"));
+            QAction* eintrag = nullptr;
+            for (QAction* a : leiste->actions())
+                if (a->objectName() == QLatin1String("Kommandos")) eintrag = a;
+            QVERIFY(eintrag);
+            QTest::keyClick(scheibe, Qt::Key_K, Qt::ControlModifier);
+            geoeffnet = k->isVisible() && k->parentWidget() == scheibe && k->isWindow();
+            k->close();
+            QApplication::setActiveWindow(scheibe);
+            QTest::keyClick(scheibe, Qt::Key_Escape);
+        });
+        QTest::keyClick(grid->Gitter(), Qt::Key_F5);
+        grid->EndeClick();
+    });
+    haupt.Aktion(Menuebefehl::Ergebnisse)->trigger();
+    QVERIFY(geoeffnet);
     QVERIFY(!p.unbeantwortet);
     start.Beenden();
 }

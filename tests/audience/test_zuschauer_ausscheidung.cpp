@@ -81,8 +81,8 @@ void TestZuschauerAusscheidung::momenteDesFinales_data() {
             << g << 0 << false
             << QStringList{"Kreismeisterschaft Luftgewehr – Finale",
                            "Startreihenfolge  ·  1. Serie  ·  Luftgewehr 10 m", "Anna Berger",
-                           "Hanna Iser", "0.0", "1", "5"}
-            << QStringList{"nach 12", "+0.5"} << QStringList{}
+                           "Hanna Iser", "1", "5"}
+            << QStringList{"nach 12", "0.0", "1."} << QStringList{}
             << QStringList{"grau", "rot", "gold"};
         QTest::newRow(("nach der ersten Serie " + n).constData())
             << g << 5 << false

@@ -276,7 +276,7 @@ void TestLiveBrowser::ausscheidungsfinaleInDenMomenten() {
     QString text;
     while (uhr.elapsed() < 20000 && (server.Ereignisklienten() < 1 || !text.contains(QStringLiteral("Hanna"))))
         text = wert(zustand), QTest::qWait(20);
-    QVERIFY2(text.startsWith(QStringLiteral("1. Anna Berger")), qPrintable(text));
+    QVERIFY2(text.startsWith(QStringLiteral(" Anna Berger")), qPrintable(text));
     QCOMPARE(server.Ereignisklienten(), 1);
 
     struct Moment {
@@ -287,7 +287,7 @@ void TestLiveBrowser::ausscheidungsfinaleInDenMomenten() {
     };
     const QList<Moment> momente{
         {0, false, "Vorbereitungs- und Probezeit – Start",
-         {"1. Anna Berger", "", "", "", "", "", "", "", "#Vorbereitungs- und Probezeit – Start", "#",
+         {" Anna Berger", "", "", "", "", "", "", "", "#Vorbereitungs- und Probezeit – Start", "#",
           "#", "#", "#0"}},
         {5, false, "Für die zweite Wettkampfserie – Laden",
          {"1. Hanna Iser 10.7 10.7 10.7 10.7 10.7 53.5 +3.5", "", "", "", "", "", "7. Anna Berger",
