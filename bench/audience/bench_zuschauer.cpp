@@ -64,7 +64,8 @@ BENCHMARK(NachEinemSchuss)
 // open shoot-off after 12, with the range command and the countdown beside it.
 void Ausscheidung(benchmark::State& state) {
     Zustand z;
-    z.Ausscheidung = test::AusscheidungsBeispiel(state.range(0) == 0 ? 22 : 12, state.range(0) == 0);
+    z.Ausscheidung =
+        test::AusscheidungsBeispiel(state.range(0) == 0 ? 22 : 12, state.range(0) == 0);
     z.Melder->MeldeKommando(QStringLiteral("Für den nächsten Wettkampfschuss – Laden"));
     Zuschauerbild ansicht(z);
     ansicht.SetzeZeit(Zeitart::Schusszeit, QStringLiteral("42"), true);

@@ -184,17 +184,17 @@ void Zuschauerbild::Zeichnen(QPainter& p, QSize flaeche) const {
         else
             AFTabelle(p, stand);
     } else {
-    Kopf(p, QRect(stand.left(), 0, stand.width(), kopfHoehe));
-    stand.setTop(kopfHoehe);
-    if (StechschussFaellig()) {
-        const int hoehe = std::max(40, flaeche.height() / 5);
-        Stechschuss(p, QRect(stand.left(), stand.bottom() - hoehe + 1, stand.width(), hoehe));
-        stand.setBottom(stand.bottom() - hoehe);
-    }
-    if (m_grafik)
-        GrafikZeichnen(p, stand);
-    else
-        Tabelle(p, stand);
+        Kopf(p, QRect(stand.left(), 0, stand.width(), kopfHoehe));
+        stand.setTop(kopfHoehe);
+        if (StechschussFaellig()) {
+            const int hoehe = std::max(40, flaeche.height() / 5);
+            Stechschuss(p, QRect(stand.left(), stand.bottom() - hoehe + 1, stand.width(), hoehe));
+            stand.setBottom(stand.bottom() - hoehe);
+        }
+        if (m_grafik)
+            GrafikZeichnen(p, stand);
+        else
+            Tabelle(p, stand);
     }
 
     const QRect seite = Seitenbereich(flaeche);
@@ -606,7 +606,8 @@ void Zuschauerbild::AFTabelle(QPainter& p, const QRect& bereich) const {
             nameRaum -= d + luft / 2;
         }
         if (!z.Stechschuesse.isEmpty()) {
-            const QString stechen = QStringLiteral("(%1)").arg(z.Stechschuesse.join(QLatin1Char(' ')));
+            const QString stechen =
+                QStringLiteral("(%1)").arg(z.Stechschuesse.join(QLatin1Char(' ')));
             p.save();
             p.setFont(klein);
             p.setPen(raus ? kGrauSchrift : kStechen);
@@ -672,13 +673,15 @@ void Zuschauerbild::AFPodest(QPainter& p, const QRect& bereich) const {
     const QRect unten(innen.left(), innen.top() + hoehe + rest / 6, innen.width(), rest * 2 / 3);
     int groesse = unten.height() / 2;
     for (const AnzeigeZeile* z : andere)
-        groesse = std::min(groesse, PassendeGroesse(z->Name, QSize(zelle * 9 / 10, unten.height() / 2),
-                                                   false, unten.height() / 2));
+        groesse =
+            std::min(groesse, PassendeGroesse(z->Name, QSize(zelle * 9 / 10, unten.height() / 2),
+                                              false, unten.height() / 2));
     p.setPen(kGrauSchrift);
     for (int i = 0; i < andere.size(); ++i) {
         const QRect feld(unten.left() + i * zelle, unten.top(), zelle, unten.height() / 2);
         p.setFont(Schrift(groesse, true));
-        p.drawText(feld, Qt::AlignCenter | Qt::TextSingleLine, QStringLiteral("%1.").arg(andere[i]->Platz));
+        p.drawText(feld, Qt::AlignCenter | Qt::TextSingleLine,
+                   QStringLiteral("%1.").arg(andere[i]->Platz));
         p.setFont(Schrift(groesse));
         p.drawText(feld.translated(0, feld.height()), Qt::AlignCenter | Qt::TextSingleLine,
                    andere[i]->Name);

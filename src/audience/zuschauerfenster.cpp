@@ -86,8 +86,9 @@ void TFormZuschauer::BeiAenderung(Aenderung art, int teilnehmer, int schuss) {
     if (art == Aenderung::Einstellungen) return;
     m_ansicht.Aktualisieren();
     // The target beside the standings is drawn from the classic final's records.
-    if (art == Aenderung::Maschinenschuss && !m_z.Ausscheidung && m_einstellungen.ScheibeSekunden > 0 &&
-        teilnehmer >= 0 && teilnehmer < MaxTeilnehmer && schuss >= 0 && schuss < SchussAnzahl) {
+    if (art == Aenderung::Maschinenschuss && !m_z.Ausscheidung &&
+        m_einstellungen.ScheibeSekunden > 0 && teilnehmer >= 0 && teilnehmer < MaxTeilnehmer &&
+        schuss >= 0 && schuss < SchussAnzahl) {
         Zuschauerschuss s;
         s.Teilnehmer = teilnehmer;
         s.Schuss = schuss;

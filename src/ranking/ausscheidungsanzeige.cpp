@@ -32,15 +32,15 @@ AusscheidungsAnzeige BerechneAusscheidungsAnzeige(const Ausscheidungsfinale& f, 
     // complete (the first before any shot).
     int index = kurs.AbschnittIndex(std::max(k, 1));
     if (jetzt && !st.Stechen && kurs.AbschnittIndex(k + 1) >= 0) {
-        const Abschnitt& naechster = kurs.Abschnitte[static_cast<size_t>(kurs.AbschnittIndex(k + 1))];
+        const Abschnitt& naechster =
+            kurs.Abschnitte[static_cast<size_t>(kurs.AbschnittIndex(k + 1))];
         for (const AusscheidungsPlatz& p : st.Plaetze)
             for (int s = naechster.ErsterSchuss; s <= naechster.LetzterSchuss; ++s)
                 if (p.AusgeschiedenNach == 0 &&
                     f.Teilnehmer[static_cast<size_t>(p.Teilnehmer)].Wert(s) >= 0)
                     index = kurs.AbschnittIndex(k + 1);
     }
-    const Abschnitt* gezeigt =
-        index >= 0 ? &kurs.Abschnitte[static_cast<size_t>(index)] : nullptr;
+    const Abschnitt* gezeigt = index >= 0 ? &kurs.Abschnitte[static_cast<size_t>(index)] : nullptr;
     if (gezeigt) {
         int serie = 0;
         for (int i = 0; i <= index; ++i)
@@ -61,17 +61,19 @@ AusscheidungsAnzeige BerechneAusscheidungsAnzeige(const Ausscheidungsfinale& f, 
         QStringList namen;
         for (int t : st.Stechen->Teilnehmer)
             namen << f.Teilnehmer[static_cast<size_t>(t)].Name.trimmed();
-        QString liste = namen.size() > 1 ? namen.mid(0, namen.size() - 1).join(QStringLiteral(", ")) +
-                                               QStringLiteral(" und ") + namen.last()
-                                         : namen.join(QString());
+        QString liste = namen.size() > 1
+                            ? namen.mid(0, namen.size() - 1).join(QStringLiteral(", ")) +
+                                  QStringLiteral(" und ") + namen.last()
+                            : namen.join(QString());
         a.Stechen = QStringLiteral("Stechen um Platz %1: %2").arg(a.StechPlatz).arg(liste);
     }
     if (!st.Ausscheidungen.empty() && st.Ausscheidungen.back().Punkt == k) {
         const Ausscheidungsschritt& letzter = st.Ausscheidungen.back();
         if (letzter.Platz >= 3 && !st.Stechen)
-            a.Ausscheidung = QStringLiteral("Platz %1: %2 ausgeschieden")
-                                 .arg(letzter.Platz)
-                                 .arg(f.Teilnehmer[static_cast<size_t>(letzter.Teilnehmer)].Name.trimmed());
+            a.Ausscheidung =
+                QStringLiteral("Platz %1: %2 ausgeschieden")
+                    .arg(letzter.Platz)
+                    .arg(f.Teilnehmer[static_cast<size_t>(letzter.Teilnehmer)].Name.trimmed());
         if (!st.Stechen && !letzter.Gleichstand.empty()) stechPunkt = letzter.Punkt;
     }
 

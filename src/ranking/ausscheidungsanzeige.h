@@ -15,16 +15,16 @@
 namespace tarvik {
 
 struct AnzeigeZeile {
-    int Teilnehmer = 0;     // start-order index
+    int Teilnehmer = 0; // start-order index
     int Platz = 0;
     int StartNr = 0;
     QString Name;
     QString Verein;
-    QStringList Schuesse;   // the shown stretch's values ("" not fired yet)
+    QStringList Schuesse;      // the shown stretch's values ("" not fired yet)
     QStringList Stechschuesse; // shoot-off values at the open or just decided shoot-off
-    int32_t Summe = 0;      // hundredths
-    QString SummeText;      // "123.4"; "" before the first shot
-    QString Abstand;        // "+1.2" above the elimination place, "-0.3" on it, "" otherwise
+    int32_t Summe = 0;         // hundredths
+    QString SummeText;         // "123.4"; "" before the first shot
+    QString Abstand;           // "+1.2" above the elimination place, "-0.3" on it, "" otherwise
     int AusgeschiedenNach = 0;
     bool ImStechen = false;
     bool Gefaehrdet = false; // on the total that is eliminated next
@@ -33,13 +33,13 @@ struct AnzeigeZeile {
 
 struct AusscheidungsAnzeige {
     int NachSchuss = 0;
-    int Schuesse = 24;      // competition shots of the course
-    QString Stand;          // "Startreihenfolge", "nach Schuss 12"
-    QString Abschnitt;      // "1. Serie", "Schuss 13", "" before the first shot
-    QStringList SchussTitel; // shot numbers of the shown stretch
+    int Schuesse = 24;          // competition shots of the course
+    QString Stand;              // "Startreihenfolge", "nach Schuss 12"
+    QString Abschnitt;          // "1. Serie", "Schuss 13", "" before the first shot
+    QStringList SchussTitel;    // shot numbers of the shown stretch
     QList<AnzeigeZeile> Zeilen; // place order: still in, then eliminated
-    QString Ausscheidung;   // "Platz 8: Anna Berger ausgeschieden", at the shot it happened
-    QString Stechen;        // "Stechen um Platz 8: Anna Berger und Bernd Christ"
+    QString Ausscheidung;       // "Platz 8: Anna Berger ausgeschieden", at the shot it happened
+    QString Stechen;            // "Stechen um Platz 8: Anna Berger und Bernd Christ"
     int StechPlatz = 0;
     bool Beendet = false;
     QList<AnzeigeZeile> Podest; // places 1, 2, 3 once decided

@@ -65,8 +65,8 @@ int SchusszeitStartwert(const Zustand& z) {
     if (!z.Ausscheidung) return einstellung;
     const AblaufStand s = BestimmeAblaufStand(*z.Ausscheidung);
     // After the last shot the shoot-off time is the one most likely asked for again.
-    const int sekunden = s.Art == Abschnittsart::Beendet ? z.Ausscheidung->Kurs.StechschussSekunden
-                                                          : s.Sekunden;
+    const int sekunden =
+        s.Art == Abschnittsart::Beendet ? z.Ausscheidung->Kurs.StechschussSekunden : s.Sekunden;
     return sekunden > 0 ? sekunden : einstellung;
 }
 
@@ -92,7 +92,7 @@ QString FertigmachenText(const AblaufStand& s) {
 }
 
 QString Ordnungswort(int n) {
-    static const char* const worte[] = {"erste",  "zweite", "dritte", "vierte",  "fünfte",
+    static const char* const worte[] = {"erste",   "zweite", "dritte", "vierte", "fünfte",
                                         "sechste", "siebte", "achte",  "neunte", "zehnte"};
     if (n >= 1 && n <= 10) return QString::fromUtf8(worte[n - 1]);
     return QStringLiteral("%1.").arg(n);
@@ -130,8 +130,8 @@ std::vector<Kommando> Kommandos(const AblaufStand& s, const Ausscheidungsfinale&
     }
     // The preparation and sighting time belongs to the first stretch of the final.
     if (s.Abschnitt == 0) {
-        folge.push_back({QStringLiteral("Vorbereitungs- und Probezeit – Start"),
-                         W::VorbereitungStarten});
+        folge.push_back(
+            {QStringLiteral("Vorbereitungs- und Probezeit – Start"), W::VorbereitungStarten});
         folge.push_back({QStringLiteral("Stopp"), W::Anhalten});
     }
     folge.push_back({laden, W::Keine});

@@ -18,18 +18,18 @@ enum class Abschnittsart { Serie, Einzelschuss, Stechschuss, Beendet };
 
 struct AblaufStand {
     Abschnittsart Art = Abschnittsart::Serie;
-    int Abschnitt = -1;     // index in Kurs.Abschnitte; -1 for a shoot-off and at the end
-    int ErsterSchuss = 0;   // competition shots of the stretch, 1-based
+    int Abschnitt = -1;   // index in Kurs.Abschnitte; -1 for a shoot-off and at the end
+    int ErsterSchuss = 0; // competition shots of the stretch, 1-based
     int LetzterSchuss = 0;
-    int Serie = 0;          // 1-based number of the series (Art Serie)
-    int Sekunden = 0;       // the shot timer's start value for it
+    int Serie = 0;                // 1-based number of the series (Art Serie)
+    int Sekunden = 0;             // the shot timer's start value for it
     bool VorErstemSchuss = false; // no shot at all yet: preparation and sighting time first
-    bool Begonnen = false;  // some shots of this stretch are already stored
+    bool Begonnen = false;        // some shots of this stretch are already stored
 
     // The open shoot-off (Art Stechschuss).
     int StechPunkt = 0;
     int StechPlatz = 0;
-    int Stechschuss = 0;       // 0-based shoot-off shot fired next
+    int Stechschuss = 0;        // 0-based shoot-off shot fired next
     std::vector<int> Stechende; // start-order indexes
 
     // The same stretch (what the command panel counts its commands in).
@@ -86,8 +86,8 @@ private:
     std::vector<Kommando> m_folge;
     bool m_erstes = true;
     size_t m_index = 0;
-    bool m_stoppOffen = false;       // the last command given was "Start"
-    bool m_stoppAusstehend = false;  // ... and the stretch is over: its "Stopp" comes next
+    bool m_stoppOffen = false;      // the last command given was "Start"
+    bool m_stoppAusstehend = false; // ... and the stretch is over: its "Stopp" comes next
     QString m_aktuelles;
 };
 

@@ -25,7 +25,9 @@ QString StandBeschreibung(const AblaufStand& s) {
     case Abschnittsart::Einzelschuss:
         return QStringLiteral("Wettkampfschuss %1").arg(s.ErsterSchuss);
     case Abschnittsart::Stechschuss:
-        return QStringLiteral("Stechschuss %1 um Platz %2").arg(s.Stechschuss + 1).arg(s.StechPlatz);
+        return QStringLiteral("Stechschuss %1 um Platz %2")
+            .arg(s.Stechschuss + 1)
+            .arg(s.StechPlatz);
     case Abschnittsart::Beendet:
         break;
     }

@@ -18,9 +18,9 @@
 #include "timers/vbtimerfenster.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMenuBar>
-#include <QApplication>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -261,7 +261,8 @@ void TestZusammenspiel::kommandosAusDemMenueUndDerScheibe() {
     menue->trigger();
     TFormKommandos* k = panel();
     QVERIFY(k->isVisible());
-    QCOMPARE(k->NaechstesText()->text(), QStringLiteral("Für den nächsten Wettkampfschuss – Laden"));
+    QCOMPARE(k->NaechstesText()->text(),
+             QStringLiteral("Für den nächsten Wettkampfschuss – Laden"));
     k->close();
 
     // From the target window, which runs modally, the panel becomes one of its windows, so that

@@ -70,42 +70,54 @@ void TestZuschauerAusscheidung::momenteDesFinales_data() {
     QTest::addColumn<QSize>("groesse");
     QTest::addColumn<int>("bisSchuss");
     QTest::addColumn<bool>("stechen");
-    QTest::addColumn<QStringList>("texte");    // drawn, each one somewhere
-    QTest::addColumn<QStringList>("nicht");    // not drawn
-    QTest::addColumn<QStringList>("farben");   // "grau", "rot", "gold", ... present
-    QTest::addColumn<QStringList>("ohne");     // absent
+    QTest::addColumn<QStringList>("texte");  // drawn, each one somewhere
+    QTest::addColumn<QStringList>("nicht");  // not drawn
+    QTest::addColumn<QStringList>("farben"); // "grau", "rot", "gold", ... present
+    QTest::addColumn<QStringList>("ohne");   // absent
 
     for (const QSize g : {QSize(1024, 768), QSize(1920, 1080)}) {
         const QByteArray n = QByteArray::number(g.width());
         QTest::newRow(("vor dem ersten Schuss " + n).constData())
             << g << 0 << false
             << QStringList{"Kreismeisterschaft Luftgewehr – Finale",
-                           "Startreihenfolge  ·  1. Serie  ·  Luftgewehr 10 m", "Anna Berger",
-                           "Hanna Iser", "1", "5"}
+                           "Startreihenfolge  ·  1. Serie  ·  Luftgewehr 10 m",
+                           "Anna Berger",
+                           "Hanna Iser",
+                           "1",
+                           "5"}
             << QStringList{"nach 12", "0.0", "1."} << QStringList{}
             << QStringList{"grau", "rot", "gold"};
         QTest::newRow(("nach der ersten Serie " + n).constData())
-            << g << 5 << false
-            << QStringList{"nach Schuss 5  ·  1. Serie  ·  Luftgewehr 10 m", "53.5", "10.7",
-                           "+3.5", "Summe", "Abstand"}
+            << g << 5 << false << QStringList{"nach Schuss 5  ·  1. Serie  ·  Luftgewehr 10 m",
+                                              "53.5",
+                                              "10.7",
+                                              "+3.5",
+                                              "Summe",
+                                              "Abstand"}
             << QStringList{"Startreihenfolge", "ausgeschieden"} << QStringList{}
             << QStringList{"grau", "rot"};
         QTest::newRow(("Stechen nach 12 offen " + n).constData())
             << g << 12 << false
-            << QStringList{"Stechen um Platz 8: Anna Berger und Bernd Christ", "120.0",
-                           "-2.4", "+2.4", "Schuss 12"}
-            << QStringList{"Platz 8: Anna Berger ausgeschieden", "nach 12"}
-            << QStringList{"rot"} << QStringList{"grau"};
+            << QStringList{"Stechen um Platz 8: Anna Berger und Bernd Christ", "120.0", "-2.4",
+                           "+2.4", "Schuss 12"}
+            << QStringList{"Platz 8: Anna Berger ausgeschieden", "nach 12"} << QStringList{"rot"}
+            << QStringList{"grau"};
         QTest::newRow(("nach 22 " + n).constData())
-            << g << 22 << true
-            << QStringList{"Platz 3: Felix Graf ausgeschieden", "nach 12", "nach 22", "Schuss 22",
-                           "8.", "3."}
+            << g << 22 << true << QStringList{"Platz 3: Felix Graf ausgeschieden",
+                                              "nach 12",
+                                              "nach 22",
+                                              "Schuss 22",
+                                              "8.",
+                                              "3."}
             << QStringList{"Stechen um Platz 8: Anna Berger und Bernd Christ"}
             << QStringList{"grau", "bronze"} << QStringList{"gold"};
         QTest::newRow(("Podest " + n).constData())
-            << g << 24 << true
-            << QStringList{"Endergebnis  ·  Luftgewehr 10 m", "Hanna Iser", "Gerd Hahn",
-                           "Felix Graf", "256.8", "254.4"}
+            << g << 24 << true << QStringList{"Endergebnis  ·  Luftgewehr 10 m",
+                                              "Hanna Iser",
+                                              "Gerd Hahn",
+                                              "Felix Graf",
+                                              "256.8",
+                                              "254.4"}
             << QStringList{"Platz 2: Gerd Hahn ausgeschieden", "Summe"}
             << QStringList{"gold", "silber", "bronze"} << QStringList{"rot"};
     }
@@ -141,9 +153,8 @@ void TestZuschauerAusscheidung::momenteDesFinales() {
         QCOMPARE(gezeichnet.count(name), 1);
 
     const QImage bild = Bild(b, groesse);
-    const QMap<QString, QColor> farbe{{"grau", kGrau},     {"rot", kRot},
-                                      {"gold", kGold},     {"silber", kSilber},
-                                      {"bronze", kBronze}, {"gruen", kGruen}};
+    const QMap<QString, QColor> farbe{{"grau", kGrau},     {"rot", kRot},       {"gold", kGold},
+                                      {"silber", kSilber}, {"bronze", kBronze}, {"gruen", kGruen}};
     for (const QString& f : farben)
         QVERIFY2(Anteil(bild, farbe[f]) > 0.0005, qPrintable(f));
     for (const QString& f : ohne)
@@ -202,7 +213,8 @@ void TestZuschauerAusscheidung::kleineFelder() {
     b.Aktualisieren();
     QCOMPARE(b.Ausscheidung()->Podest.size(), 2);
     const QStringList ende = Texte(b, QSize(1920, 1080));
-    QVERIFY(ende.contains(QStringLiteral("Hanna Iser")) && ende.contains(QStringLiteral("Gerd Hahn")));
+    QVERIFY(ende.contains(QStringLiteral("Hanna Iser")) &&
+            ende.contains(QStringLiteral("Gerd Hahn")));
     z.Ausscheidung->Teilnehmer[0].Schuesse[23].Ringe = KeinWert;
     b.Aktualisieren();
     QCOMPARE(b.Ausscheidung()->Zeilen[1].Abstand, QStringLiteral("-2.3"));

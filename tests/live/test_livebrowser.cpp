@@ -252,29 +252,33 @@ void TestLiveBrowser::ausscheidungsfinaleInDenMomenten() {
         {{"url", QStringLiteral("http://127.0.0.1:%1/").arg(server.Port())}}, {}, 30000);
     const QString zielId = ziel["result"].toObject()["targetId"].toString();
     QVERIFY(!zielId.isEmpty());
-    const QString sitzung = browser.Befehl(QStringLiteral("Target.attachToTarget"),
-                                           {{"targetId", zielId}, {"flatten", true}})["result"]
+    const QString sitzung = browser
+                                .Befehl(QStringLiteral("Target.attachToTarget"),
+                                        {{"targetId", zielId}, {"flatten", true}})["result"]
                                 .toObject()["sessionId"]
                                 .toString();
     QVERIFY(!sitzung.isEmpty());
     auto wert = [&](const QString& ausdruck) {
-        const QJsonObject a = browser.Befehl(QStringLiteral("Runtime.evaluate"),
-                                             {{"expression", ausdruck}, {"returnByValue", true}},
-                                             sitzung);
+        const QJsonObject a =
+            browser.Befehl(QStringLiteral("Runtime.evaluate"),
+                           {{"expression", ausdruck}, {"returnByValue", true}}, sitzung);
         return a["result"].toObject()["result"].toObject()["value"].toString();
     };
     // One line per table row, then the banners, the podium and the grey rows.
-    const QString zustand = QString::fromLatin1(kZeilen) + QStringLiteral(
-        " + '\\n#' + document.getElementById('kommando').textContent"
-        " + '\\n#' + document.getElementById('stechschuss').textContent"
-        " + '\\n#' + document.getElementById('meldung').textContent"
-        " + '\\n#' + Array.from(document.querySelectorAll('#podest .stufe'))"
-        "     .map(function (e) { return e.className + ' ' + e.innerText.replace(/\\s+/g, ' '); }).join(', ')"
-        " + '\\n#' + document.querySelectorAll('#zeilen tr.raus').length");
+    const QString zustand =
+        QString::fromLatin1(kZeilen) +
+        QStringLiteral(" + '\\n#' + document.getElementById('kommando').textContent"
+                       " + '\\n#' + document.getElementById('stechschuss').textContent"
+                       " + '\\n#' + document.getElementById('meldung').textContent"
+                       " + '\\n#' + Array.from(document.querySelectorAll('#podest .stufe'))"
+                       "     .map(function (e) { return e.className + ' ' + "
+                       "e.innerText.replace(/\\s+/g, ' '); }).join(', ')"
+                       " + '\\n#' + document.querySelectorAll('#zeilen tr.raus').length");
     QElapsedTimer uhr;
     uhr.start();
     QString text;
-    while (uhr.elapsed() < 20000 && (server.Ereignisklienten() < 1 || !text.contains(QStringLiteral("Hanna"))))
+    while (uhr.elapsed() < 20000 &&
+           (server.Ereignisklienten() < 1 || !text.contains(QStringLiteral("Hanna"))))
         text = wert(zustand), QTest::qWait(20);
     QVERIFY2(text.startsWith(QStringLiteral(" Anna Berger")), qPrintable(text));
     QCOMPARE(server.Ereignisklienten(), 1);
@@ -286,25 +290,35 @@ void TestLiveBrowser::ausscheidungsfinaleInDenMomenten() {
         QStringList erwartet; // lines of the state, each must be contained in its line
     };
     const QList<Moment> momente{
-        {0, false, "Vorbereitungs- und Probezeit – Start",
+        {0,
+         false,
+         "Vorbereitungs- und Probezeit – Start",
          {" Anna Berger", "", "", "", "", "", "", "", "#Vorbereitungs- und Probezeit – Start", "#",
           "#", "#", "#0"}},
-        {5, false, "Für die zweite Wettkampfserie – Laden",
+        {5,
+         false,
+         "Für die zweite Wettkampfserie – Laden",
          {"1. Hanna Iser 10.7 10.7 10.7 10.7 10.7 53.5 +3.5", "", "", "", "", "", "7. Anna Berger",
           "7. Bernd Christ", "#Für die zweite Wettkampfserie – Laden", "#", "#", "#", "#0"}},
-        {12, false, "",
+        {12,
+         false,
+         "",
          {"1. Hanna Iser 10.7 128.4 +8.4", "", "", "", "", "", "7. Anna Berger 10.0 120.0 -2.4",
           "7. Bernd Christ 10.0 120.0 -2.4", "#",
           "#Stechen um Platz 8: Anna Berger und Bernd Christ", "#", "#", "#0"}},
-        {22, true, "Für den nächsten Wettkampfschuss – Laden",
+        {22,
+         true,
+         "Für den nächsten Wettkampfschuss – Laden",
          {"1. Hanna Iser 10.7 235.4", "2. Gerd Hahn 10.6 233.2 -2.2",
           "3. Felix Graf 10.5 231.0 ausgeschieden nach 22", "", "", "", "",
-          "8. Anna Berger 120.0 ausgeschieden nach 12",
-          "#Für den nächsten Wettkampfschuss – Laden", "#",
-          "#Platz 3: Felix Graf ausgeschieden", "#", "#6"}},
-        {24, true, "",
-         {"1. Hanna Iser 10.7 256.8", "2. Gerd Hahn 10.6 254.4", "3. Felix Graf", "", "", "", "", "",
-          "#", "#", "#", "#stufe p2 Gerd Hahn 254.4 2, stufe p1 Hanna Iser 256.8 1, stufe p3 Felix Graf 231.0 3",
+          "8. Anna Berger 120.0 ausgeschieden nach 12", "#Für den nächsten Wettkampfschuss – Laden",
+          "#", "#Platz 3: Felix Graf ausgeschieden", "#", "#6"}},
+        {24,
+         true,
+         "",
+         {"1. Hanna Iser 10.7 256.8", "2. Gerd Hahn 10.6 254.4", "3. Felix Graf", "", "", "", "",
+          "", "#", "#", "#",
+          "#stufe p2 Gerd Hahn 254.4 2, stufe p1 Hanna Iser 256.8 1, stufe p3 Felix Graf 231.0 3",
           "#6"}},
     };
     for (const Moment& m : momente) {

@@ -6,8 +6,8 @@
 #include "core/finaldaten.h"
 #include "core/konfiguration.h"
 #include "live/livestand.h"
-#include "ranking/beispielfinale.h"
 #include "ranking/ausscheidungsrang.h"
+#include "ranking/beispielfinale.h"
 #include "ranking/rangtexte.h"
 #include "support/ausscheidungsbeispiel.h"
 
@@ -201,29 +201,48 @@ void TestLiveStand::klassischOhneSchema() {
 void TestLiveStand::ausscheidungMomente_data() {
     QTest::addColumn<int>("bisSchuss");
     QTest::addColumn<bool>("stechen");
-    QTest::addColumn<QString>("plaetze");     // StartNr:Platz[:AusgeschiedenNach] in place order
-    QTest::addColumn<QString>("schuesse");    // the first row's shots of the shown stretch
+    QTest::addColumn<QString>("plaetze");  // StartNr:Platz[:AusgeschiedenNach] in place order
+    QTest::addColumn<QString>("schuesse"); // the first row's shots of the shown stretch
     QTest::addColumn<QString>("ausscheidung");
     QTest::addColumn<QString>("stechenText");
     QTest::addColumn<QString>("podest");
 
     QTest::newRow("vor dem ersten Schuss")
-        << 0 << false << "11:1 12:1 13:1 14:1 15:1 16:1 17:1 18:1" << ",,,," << "" << "" << "";
+        << 0 << false << "11:1 12:1 13:1 14:1 15:1 16:1 17:1 18:1"
+        << ",,,,"
+        << ""
+        << ""
+        << "";
     QTest::newRow("nach der ersten Serie")
         << 5 << false << "18:1 17:2 16:3 15:4 14:5 13:6 11:7 12:7"
-        << "10.7,10.7,10.7,10.7,10.7" << "" << "" << "";
+        << "10.7,10.7,10.7,10.7,10.7"
+        << ""
+        << ""
+        << "";
     QTest::newRow("Stechen nach 12 offen")
-        << 12 << false << "18:1 17:2 16:3 15:4 14:5 13:6 11:7 12:7" << "10.7" << ""
-        << "Stechen um Platz 8: Anna Berger und Bernd Christ" << "";
+        << 12 << false << "18:1 17:2 16:3 15:4 14:5 13:6 11:7 12:7"
+        << "10.7"
+        << ""
+        << "Stechen um Platz 8: Anna Berger und Bernd Christ"
+        << "";
     QTest::newRow("Stechen nach 12 entschieden")
-        << 12 << true << "18:1 17:2 16:3 15:4 14:5 13:6 12:7 11:8:12" << "10.7"
-        << "Platz 8: Anna Berger ausgeschieden" << "" << "";
-    QTest::newRow("nach 22")
-        << 22 << true << "18:1 17:2 16:3:22 15:4:20 14:5:18 13:6:16 12:7:14 11:8:12" << "10.7"
-        << "Platz 3: Felix Graf ausgeschieden" << "" << "";
-    QTest::newRow("Podest")
-        << 24 << true << "18:1 17:2 16:3:22 15:4:20 14:5:18 13:6:16 12:7:14 11:8:12" << "10.7"
-        << "" << "" << "1:18 2:17 3:16";
+        << 12 << true << "18:1 17:2 16:3 15:4 14:5 13:6 12:7 11:8:12"
+        << "10.7"
+        << "Platz 8: Anna Berger ausgeschieden"
+        << ""
+        << "";
+    QTest::newRow("nach 22") << 22 << true
+                             << "18:1 17:2 16:3:22 15:4:20 14:5:18 13:6:16 12:7:14 11:8:12"
+                             << "10.7"
+                             << "Platz 3: Felix Graf ausgeschieden"
+                             << ""
+                             << "";
+    QTest::newRow("Podest") << 24 << true
+                            << "18:1 17:2 16:3:22 15:4:20 14:5:18 13:6:16 12:7:14 11:8:12"
+                            << "10.7"
+                            << ""
+                            << ""
+                            << "1:18 2:17 3:16";
 }
 
 void TestLiveStand::ausscheidungMomente() {
@@ -249,7 +268,8 @@ void TestLiveStand::ausscheidungMomente() {
     QStringList p;
     for (const QJsonValue& e : s["Plaetze"].toArray()) {
         QString t = QStringLiteral("%1:%2").arg(e["StartNr"].toInt()).arg(e["Platz"].toInt());
-        if (!e["AusgeschiedenNach"].isNull()) t += QStringLiteral(":%1").arg(e["AusgeschiedenNach"].toInt());
+        if (!e["AusgeschiedenNach"].isNull())
+            t += QStringLiteral(":%1").arg(e["AusgeschiedenNach"].toInt());
         p << t;
     }
     QCOMPARE(p.join(QLatin1Char(' ')), plaetze);
@@ -277,8 +297,7 @@ void TestLiveStand::ausscheidungMomente() {
     if (bisSchuss >= 12) {
         QCOMPARE(anna[11].toDouble(), 10.0);
         QVERIFY(anna[12].isNull()); // out after 12
-        QCOMPARE(annaObjekt["Stechschuesse"].toObject()["12"].toArray().size(),
-                 stechen ? 1 : 0);
+        QCOMPARE(annaObjekt["Stechschuesse"].toObject()["12"].toArray().size(), stechen ? 1 : 0);
     }
     // The page carries the same standings.
     QCOMPARE(StandAusSeite(SeiteHtml(LiveStandJson(m_z), true)), s);

@@ -14,11 +14,10 @@
 namespace tarvik::test {
 
 inline const QStringList& AusscheidungsNamen() {
-    static const QStringList namen{
-        QStringLiteral("Anna Berger"), QStringLiteral("Bernd Christ"),
-        QStringLiteral("Clara Dietz"), QStringLiteral("David Ernst"),
-        QStringLiteral("Eva Fuchs"),   QStringLiteral("Felix Graf"),
-        QStringLiteral("Gerd Hahn"),   QStringLiteral("Hanna Iser")};
+    static const QStringList namen{QStringLiteral("Anna Berger"), QStringLiteral("Bernd Christ"),
+                                   QStringLiteral("Clara Dietz"), QStringLiteral("David Ernst"),
+                                   QStringLiteral("Eva Fuchs"),   QStringLiteral("Felix Graf"),
+                                   QStringLiteral("Gerd Hahn"),   QStringLiteral("Hanna Iser")};
     return namen;
 }
 
@@ -29,12 +28,12 @@ inline int AusscheidungsPunktImBeispiel(int t) {
 
 // The final with every shot up to bisSchuss fired; the shoot-off after 12 is fired when
 // stechen is set (and bisSchuss reaches 12).
-inline Ausscheidungsfinale AusscheidungsBeispiel(int bisSchuss, bool stechen = true,
-                                                 const QString& disziplin = QStringLiteral("LG10")) {
+inline Ausscheidungsfinale
+AusscheidungsBeispiel(int bisSchuss, bool stechen = true,
+                      const QString& disziplin = QStringLiteral("LG10")) {
     Ausscheidungsfinale f = NeuesAusscheidungsfinale(disziplin);
     f.Kopfzeilen = {QStringLiteral("Schützengilde Tarvik"),
-                    QStringLiteral("Kreismeisterschaft Luftgewehr – Finale"), QString(),
-                    QString()};
+                    QStringLiteral("Kreismeisterschaft Luftgewehr – Finale"), QString(), QString()};
     for (int t = 0; t < 8; ++t) {
         AFTeilnehmer a;
         a.StartNr = 11 + t;
@@ -48,7 +47,8 @@ inline Ausscheidungsfinale AusscheidungsBeispiel(int bisSchuss, bool stechen = t
         AFTeilnehmer& a = f.Teilnehmer[static_cast<size_t>(t)];
         const int bis = std::min(bisSchuss, AusscheidungsPunktImBeispiel(t));
         for (int s = 1; s <= bis; ++s)
-            a.Schuesse[static_cast<size_t>(s - 1)].Ringe = (t == 1 && s <= 12) ? 1000 : 1000 + 10 * t;
+            a.Schuesse[static_cast<size_t>(s - 1)].Ringe =
+                (t == 1 && s <= 12) ? 1000 : 1000 + 10 * t;
     }
     if (stechen && bisSchuss >= 12) {
         AFSchuss x;

@@ -71,28 +71,21 @@ void TestAblaufstand::startwerteUeberDenAblauf_data() {
     QTest::newRow("10 m nach der ersten Serie")
         << lg << 5 << false << "Serie" << 250 << 300
         << "Fertigmachen\nzur 2. Wettkampfserie\nSchuss 6-10";
-    QTest::newRow("10 m nach der zweiten Serie")
-        << lg << 10 << false << "Einzelschuss" << 50 << 300
-        << "Fertigmachen\nzum Wettkampfschuss\nNr. 11";
-    QTest::newRow("10 m Stechen nach 12 offen")
-        << lg << 12 << false << "Stechschuss" << 50 << 300
-        << "Fertigmachen\nzum Stechschuss\nNr.  1";
-    QTest::newRow("10 m nach dem Stechen bei 12")
-        << lg << 12 << true << "Einzelschuss" << 50 << 300
-        << "Fertigmachen\nzum Wettkampfschuss\nNr. 13";
-    QTest::newRow("10 m nach 22")
-        << lg << 22 << true << "Einzelschuss" << 50 << 300
-        << "Fertigmachen\nzum Wettkampfschuss\nNr. 23";
-    QTest::newRow("10 m beendet") << lg << 24 << true << "Beendet" << 50 << 300
-                                  << "Finale beendet";
+    QTest::newRow("10 m nach der zweiten Serie") << lg << 10 << false << "Einzelschuss" << 50 << 300
+                                                 << "Fertigmachen\nzum Wettkampfschuss\nNr. 11";
+    QTest::newRow("10 m Stechen nach 12 offen") << lg << 12 << false << "Stechschuss" << 50 << 300
+                                                << "Fertigmachen\nzum Stechschuss\nNr.  1";
+    QTest::newRow("10 m nach dem Stechen bei 12") << lg << 12 << true << "Einzelschuss" << 50 << 300
+                                                  << "Fertigmachen\nzum Wettkampfschuss\nNr. 13";
+    QTest::newRow("10 m nach 22") << lg << 22 << true << "Einzelschuss" << 50 << 300
+                                  << "Fertigmachen\nzum Wettkampfschuss\nNr. 23";
+    QTest::newRow("10 m beendet") << lg << 24 << true << "Beendet" << 50 << 300 << "Finale beendet";
     QTest::newRow("50 m liegend Serie") << kk << 5 << false << "Serie" << 150 << 300
                                         << "Fertigmachen\nzur 2. Wettkampfserie\nSchuss 6-10";
-    QTest::newRow("50 m liegend Einzelschuss")
-        << kk << 10 << false << "Einzelschuss" << 30 << 300
-        << "Fertigmachen\nzum Wettkampfschuss\nNr. 11";
-    QTest::newRow("50 m liegend Stechschuss")
-        << kk << 12 << false << "Stechschuss" << 30 << 300
-        << "Fertigmachen\nzum Stechschuss\nNr.  1";
+    QTest::newRow("50 m liegend Einzelschuss") << kk << 10 << false << "Einzelschuss" << 30 << 300
+                                               << "Fertigmachen\nzum Wettkampfschuss\nNr. 11";
+    QTest::newRow("50 m liegend Stechschuss") << kk << 12 << false << "Stechschuss" << 30 << 300
+                                              << "Fertigmachen\nzum Stechschuss\nNr.  1";
 }
 
 void TestAblaufstand::startwerteUeberDenAblauf() {
@@ -130,8 +123,8 @@ void TestAblaufstand::kommandosJeAbschnitt_data() {
            "Start | Stopp";
     QTest::newRow("nach der ersten Serie")
         << 5 << false << "Für die zweite Wettkampfserie – Laden | Start | Stopp";
-    QTest::newRow("Einzelschuss")
-        << 10 << false << "Für den nächsten Wettkampfschuss – Laden | Start | Stopp";
+    QTest::newRow("Einzelschuss") << 10 << false
+                                  << "Für den nächsten Wettkampfschuss – Laden | Start | Stopp";
     QTest::newRow("Stechen nach 12")
         << 12 << false
         << "Es gibt Ergebnisgleichheit zwischen Anna Berger und Bernd Christ – Für den "

@@ -12,8 +12,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QStandardPaths>
 #include <QPainter>
+#include <QStandardPaths>
 
 namespace tarvik {
 
@@ -50,8 +50,9 @@ void BildschirmfotosAusscheidung(Zustand& z, Plattform&, const QString& ordner) 
             QPainter p(&bild);
             ansicht.Zeichnen(p, g);
             p.end();
-            bild.save(QDir(ordner).filePath(
-                QStringLiteral("zuschauer_af_%1_%2.png").arg(QLatin1String(m.name)).arg(g.width())));
+            bild.save(QDir(ordner).filePath(QStringLiteral("zuschauer_af_%1_%2.png")
+                                                .arg(QLatin1String(m.name))
+                                                .arg(g.width())));
         }
         const QString seite =
             QDir(ordner).filePath(QStringLiteral("live_af_%1.html").arg(QLatin1String(m.name)));
@@ -60,10 +61,10 @@ void BildschirmfotosAusscheidung(Zustand& z, Plattform&, const QString& ordner) 
         datei.close();
         const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
         if (!chromium.isEmpty())
-            Fotografieren(chromium, seite,
-                          QDir(ordner).filePath(
-                              QStringLiteral("live_af_%1.png").arg(QLatin1String(m.name))),
-                          1280, 900);
+            Fotografieren(
+                chromium, seite,
+                QDir(ordner).filePath(QStringLiteral("live_af_%1.png").arg(QLatin1String(m.name))),
+                1280, 900);
     }
 
     z.Ausscheidung = test::AusscheidungsBeispiel(12, false);
