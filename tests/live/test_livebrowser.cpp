@@ -321,25 +321,41 @@ void TestLiveBrowser::ausscheidungsfinaleInDenMomenten() {
           "#stufe p2 Gerd Hahn 254.4 2, stufe p1 Hanna Iser 256.8 1, stufe p3 Felix Graf 231.0 3",
           "#6"}},
     };
-    for (const Moment& m : momente) {
-        z.Ausscheidung = test::AusscheidungsBeispiel(m.bisSchuss, m.stechen);
-        z.Melder->MeldeKommando(QString::fromUtf8(m.kommando));
-        AenderungMelden(z, Aenderung::Schuss);
-        uhr.restart();
-        QStringList zeilen;
-        bool passt = false;
-        while (!passt && uhr.elapsed() < 3000) {
-            zeilen = wert(zustand).split(QLatin1Char('\n'));
-            passt = zeilen.size() == m.erwartet.size();
-            for (int i = 0; passt && i < zeilen.size(); ++i)
-                passt = m.erwartet[i].isEmpty() || zeilen[i].startsWith(m.erwartet[i]);
-            // Lines that must be empty banners stand as a bare "#".
-            for (int i = 0; passt && i < zeilen.size(); ++i)
-                if (m.erwartet[i] == QLatin1String("#")) passt = zeilen[i] == QLatin1String("#");
-            if (!passt) QTest::qWait(20);
+    // At a projector's 1024 x 768 and at 1920 x 1080: the same content, and nothing wider than
+    // the screen.
+    for (const QSize groesse : {QSize(1024, 768), QSize(1920, 1080)}) {
+        browser.Befehl(QStringLiteral("Emulation.setDeviceMetricsOverride"),
+                       {{"width", groesse.width()},
+                        {"height", groesse.height()},
+                        {"deviceScaleFactor", 1},
+                        {"mobile", false}},
+                       sitzung);
+        for (const Moment& m : momente) {
+            z.Ausscheidung = test::AusscheidungsBeispiel(m.bisSchuss, m.stechen);
+            z.Melder->MeldeKommando(QString::fromUtf8(m.kommando));
+            AenderungMelden(z, Aenderung::Schuss);
+            uhr.restart();
+            QStringList zeilen;
+            bool passt = false;
+            while (!passt && uhr.elapsed() < 3000) {
+                zeilen = wert(zustand).split(QLatin1Char('\n'));
+                passt = zeilen.size() == m.erwartet.size();
+                for (int i = 0; passt && i < zeilen.size(); ++i)
+                    passt = m.erwartet[i].isEmpty() || zeilen[i].startsWith(m.erwartet[i]);
+                // Lines that must be empty banners stand as a bare "#".
+                for (int i = 0; passt && i < zeilen.size(); ++i)
+                    if (m.erwartet[i] == QLatin1String("#"))
+                        passt = zeilen[i] == QLatin1String("#");
+                if (!passt) QTest::qWait(20);
+            }
+            QVERIFY2(passt, qPrintable(QStringLiteral("%1x%2 nach %3: ")
+                                           .arg(groesse.width())
+                                           .arg(groesse.height())
+                                           .arg(m.bisSchuss) +
+                                       zeilen.join(QStringLiteral(" | "))));
+            QCOMPARE(wert(QStringLiteral("String(document.documentElement.scrollWidth)")).toInt(),
+                     groesse.width());
         }
-        QVERIFY2(passt, qPrintable(QStringLiteral("nach %1: ").arg(m.bisSchuss) +
-                                   zeilen.join(QStringLiteral(" | "))));
     }
 }
 
