@@ -137,20 +137,29 @@ AusscheidungsStand BerechneAusscheidung(const Ausscheidungsfinale& f, int nachSc
         }
 
         if (gold) {
-            // The one found is the winner; the other takes second.
+            // The one found is the winner. Behind him the other of the last two is second; a
+            // larger field (a file made elsewhere) ranks the rest by total, sharing places.
             const int sieger = schritt.Teilnehmer;
-            const int zweiter = drin[0] == sieger ? drin[1] : drin[0];
-            AusscheidungsPlatz p2{zweiter, 2,
-                                  AusscheidungsSumme(f.Teilnehmer[static_cast<size_t>(zweiter)], punkt),
-                                  0, false, 2};
-            AusscheidungsPlatz p1{sieger, 1,
-                                  AusscheidungsSumme(f.Teilnehmer[static_cast<size_t>(sieger)], punkt),
-                                  0, false, 1};
-            raus.push_back(p2);
-            raus.push_back(p1);
+            std::vector<AusscheidungsPlatz> rest;
+            for (int t : drin)
+                if (t != sieger)
+                    rest.push_back({t, 2, AusscheidungsSumme(f.Teilnehmer[static_cast<size_t>(t)], punkt),
+                                    0, false, 0});
+            std::stable_sort(rest.begin(), rest.end(),
+                             [](const AusscheidungsPlatz& a, const AusscheidungsPlatz& b) {
+                                 return a.Summe > b.Summe;
+                             });
+            for (AusscheidungsPlatz& p : rest)
+                for (const AusscheidungsPlatz& q : rest)
+                    if (q.Summe > p.Summe) ++p.Platz;
+            if (rest.size() == 1) rest.front().Medaille = 2;
+            for (auto it = rest.rbegin(); it != rest.rend(); ++it) raus.push_back(*it);
+            raus.push_back({sieger, 1,
+                            AusscheidungsSumme(f.Teilnehmer[static_cast<size_t>(sieger)], punkt), 0,
+                            false, 1});
             drin.clear();
-            schritt.Teilnehmer = zweiter;
-            schritt.Platz = 2;
+            schritt.Teilnehmer = rest.empty() ? sieger : rest.front().Teilnehmer;
+            schritt.Platz = rest.empty() ? 1 : 2;
             st.Ausscheidungen.push_back(schritt);
             st.Beendet = true;
             break;
