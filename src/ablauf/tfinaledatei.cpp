@@ -65,6 +65,11 @@ QString Verbindungsname() {
     return QStringLiteral("tarvik-tfinale-%1").arg(g_verbindungen.fetchAndAddRelaxed(1));
 }
 
+// A text for a NOT NULL column: Qt binds a null QString as NULL.
+QString T(const QString& s) {
+    return s.isNull() ? QStringLiteral("") : s;
+}
+
 QString ZeitText(const QDateTime& t) {
     return t.isValid() ? t.toUTC().toString(Qt::ISODateWithMs) : QString();
 }
@@ -578,8 +583,9 @@ bool detail::TFinaleIntern::Schreiben(const Ausscheidungsfinale* alt, const Auss
 
     if (!alt || !KopfGleich(*alt, neu)) {
         if (!ausf(QStringLiteral("INSERT OR REPLACE INTO finale VALUES (1, ?, ?, ?, ?, ?, ?, ?)"),
-                  {static_cast<int>(neu.Kurs.Art), neu.Kurs.Disziplin, neu.Kurs.Bezeichnung,
-                   neu.Kopfzeilen[0], neu.Kopfzeilen[1], neu.Kopfzeilen[2], neu.Kopfzeilen[3]}))
+                  {static_cast<int>(neu.Kurs.Art), T(neu.Kurs.Disziplin), T(neu.Kurs.Bezeichnung),
+                   T(neu.Kopfzeilen[0]), T(neu.Kopfzeilen[1]), T(neu.Kopfzeilen[2]),
+                   T(neu.Kopfzeilen[3])}))
             return false;
     }
     if (!alt || !KursGleich(alt->Kurs, neu.Kurs)) {
@@ -609,7 +615,7 @@ bool detail::TFinaleIntern::Schreiben(const Ausscheidungsfinale* alt, const Auss
             return ausf(QStringLiteral("DELETE FROM %1 WHERE %2").arg(tabelle, wo), schluessel);
         }
         QVariantList werte = schluessel;
-        werte << s.Ringe << s.X << s.Y << int(s.LageGueltig) << s.Quelle
+        werte << s.Ringe << s.X << s.Y << int(s.LageGueltig) << T(s.Quelle)
               << (s.Zeit.isValid() ? QVariant(ZeitText(s.Zeit)) : QVariant(QMetaType(QMetaType::QString)))
               << s.Ersetzt;
         QString platz;
@@ -625,7 +631,7 @@ bool detail::TFinaleIntern::Schreiben(const Ausscheidungsfinale* alt, const Auss
         const AFTeilnehmer& a = pos < altN ? alt->Teilnehmer[static_cast<size_t>(pos)] : niemand;
         if (pos >= altN || !PersonGleich(a, b)) {
             if (!ausf(QStringLiteral("INSERT OR REPLACE INTO teilnehmer VALUES (?, ?, ?, ?, ?, ?)"),
-                      {pos, b.StartNr, b.Name, b.Verein, b.Vorkampf, int(b.Scheibentyp)}))
+                      {pos, b.StartNr, T(b.Name), T(b.Verein), b.Vorkampf, int(b.Scheibentyp)}))
                 return false;
         }
         const size_t schuesse = std::max(a.Schuesse.size(), b.Schuesse.size());
@@ -658,7 +664,7 @@ bool detail::TFinaleIntern::Schreiben(const Ausscheidungsfinale* alt, const Auss
             for (size_t i = 0; i < b.Abzuege.size(); ++i) {
                 const AFAbzug& z = b.Abzuege[i];
                 if (!ausf(QStringLiteral("INSERT INTO abzug VALUES (?, ?, ?, ?, ?)"),
-                          {pos, int(i), z.Schuss, z.Ringe, z.Grund}))
+                          {pos, int(i), z.Schuss, z.Ringe, T(z.Grund)}))
                     return false;
             }
         }
