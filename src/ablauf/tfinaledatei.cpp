@@ -756,10 +756,11 @@ bool OeffnenUndLesen(detail::TFinaleIntern& m, const QString& pfad, bool nurLese
                                              "Trigger oder Sichten.")
                                   .arg(pfad));
         q.finish();
-        if (!q.exec(QStringLiteral("PRAGMA quick_check(1)")) || !q.next() ||
-            q.value(0).toString() != QLatin1String("ok"))
+        const bool geprueft = q.exec(QStringLiteral("PRAGMA quick_check(1)")) && q.next();
+        const QString befund = geprueft ? q.value(0).toString() : q.lastError().text();
+        if (befund != QLatin1String("ok"))
             return fehlschlag(QStringLiteral("Die Datei \"%1\" ist beschädigt (Prüfung: %2).")
-                                  .arg(pfad, q.value(0).toString()));
+                                  .arg(pfad, befund));
     }
     if (!nurLesen) {
         if (QString e = m.Einrichten(); !e.isEmpty())
