@@ -9,12 +9,14 @@
 #include "core/finaldaten.h"
 #include "core/hauptfenster.h"
 #include "core/konfiguration.h"
+#include "core/kopfzeilen.h"
 #include "core/programmstart.h"
 #include "core/text1252.h"
 #include "support/skriptplattform.h"
 
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -58,6 +60,7 @@ private Q_SLOTS:
     void oeffnenBeideArten();
     void oeffnenKaputteDateiLaesstFinale();
     void speichernUnterKopiertUndWechselt();
+    void kopfzeilenInDerDatei();
     void programmstartLaedtDieTFinale();
     void programmstartMitFehlenderTFinale();
 
@@ -275,6 +278,24 @@ void TestAusscheidungsdatei::speichernUnterKopiertUndWechselt() {
     QCOMPARE(Datei(Pfad("b.tfinale")).Teilnehmer.at(0).Wert(2), 950);
     QCOMPARE(Datei(Pfad("a.tfinale")).Teilnehmer.at(0).Wert(2), KeinWert);
     QVERIFY(m_p.fragen.isEmpty());
+}
+
+void TestAusscheidungsdatei::kopfzeilenInDerDatei() {
+    AnlegenUeberMenue(QStringLiteral("k.tfinale"));
+    m_z.Ausscheidung->Kopfzeilen = {QStringLiteral("Verein"), QStringLiteral("Alt"), {}, {}};
+    QVERIFY(FinaleGeaendert(m_z, m_p, Aenderung::Kopfzeilen));
+    TFormKopfzeilen dialog(m_z, m_p, m_form.get());
+    dialog.show();
+    const QList<QLineEdit*> zeilen = dialog.findChildren<QLineEdit*>();
+    QCOMPARE(zeilen.size(), 4);
+    QCOMPARE(zeilen[0]->text(), QStringLiteral("Verein"));
+    QCOMPARE(zeilen[1]->text(), QStringLiteral("Alt"));
+    zeilen[1]->setText(QStringLiteral("Kreisfinale"));
+    zeilen[3]->setText(QStringLiteral("Halle 2"));
+    QTest::keyClick(&dialog, Qt::Key_F2);
+    QCOMPARE(Datei(Pfad("k.tfinale")).Kopfzeilen,
+             (std::array<QString, 4>{"Verein", "Kreisfinale", "", "Halle 2"}));
+    QCOMPARE(Lesen(m_z.ArbeitsdateiPfad), m_klassisch);
 }
 
 void TestAusscheidungsdatei::programmstartLaedtDieTFinale() {
