@@ -161,6 +161,11 @@ QString KursPruefen(const Ablauf& k) {
     }
     if (naechster != k.Schuesse + 1)
         return QStringLiteral("die Abschnitte decken nicht die Schüsse 1..%1").arg(k.Schuesse);
+    // The last two always fire the last shot: a larger field would leave places undecided.
+    if (k.MaxTeilnehmer > static_cast<int>(k.Ausscheidungen.size()) + 2)
+        return QStringLiteral("%1 Teilnehmer bei %2 Ausscheidungen")
+            .arg(k.MaxTeilnehmer)
+            .arg(k.Ausscheidungen.size());
     int vorher = 0;
     for (int p : k.Ausscheidungen) {
         if (p <= vorher || p >= k.Schuesse)
@@ -186,8 +191,8 @@ QString FinalePruefen(const Ausscheidungsfinale& f) {
     if (QString k = KursPruefen(f.Kurs); !k.isEmpty()) return k;
     for (const QString& z : f.Kopfzeilen)
         if (z.size() > kMaxText) return QStringLiteral("zu lange Kopfzeile");
-    if (f.Anzahl() > kMaxTeilnehmer)
-        return QStringLiteral("%1 Teilnehmer (höchstens %2)").arg(f.Anzahl()).arg(kMaxTeilnehmer);
+    if (f.Anzahl() > f.Kurs.MaxTeilnehmer)
+        return QStringLiteral("%1 Teilnehmer (höchstens %2)").arg(f.Anzahl()).arg(f.Kurs.MaxTeilnehmer);
     std::vector<int> punkte = f.Kurs.Ausscheidungen;
     punkte.push_back(f.Kurs.Schuesse);
     for (const AFTeilnehmer& t : f.Teilnehmer) {
@@ -475,6 +480,8 @@ bool detail::TFinaleIntern::Lesen(Ausscheidungsfinale& f, QString* grund) {
     }
     q.finish();
     const int n = f.Anzahl();
+    if (n > f.Kurs.MaxTeilnehmer)
+        return kaputt(QStringLiteral("%1 Teilnehmer (höchstens %2)").arg(n).arg(f.Kurs.MaxTeilnehmer));
 
     // The columns a shot and a shoot-off shot share, from spalte on.
     auto schussLesen = [&](int spalte, AFSchuss& s) {

@@ -201,12 +201,14 @@ void TestTFinaleDatei::ungueltigesWirdNichtGeschrieben() {
     QVERIFY(d.Anlegen(Pfad("e.tfinale"), BeispielFinale(), &fehler));
     const QString vorher = Bild(Gelesen(Pfad("e.tfinale")));
     QList<Ausscheidungsfinale> falsch;
-    for (int i = 0; i < 5; ++i) falsch << BeispielFinale();
+    for (int i = 0; i < 7; ++i) falsch << BeispielFinale();
     falsch[0].Teilnehmer[0].Schuesse[0].Ringe = 1100;
     falsch[1].Teilnehmer[0].Scheibentyp = 5;
     falsch[2].Kurs.Abschnitte.pop_back();
     falsch[3].Teilnehmer[0].Abzuege.push_back({30, 100, {}});
     falsch[4].Teilnehmer[0].Stechschuesse[13] = {Schuss(1000)};
+    falsch[5].Teilnehmer.push_back(falsch[5].Teilnehmer[0]); // a ninth finalist of eight
+    falsch[6].Kurs.MaxTeilnehmer = 9;                          // more than 6 eliminations take
     for (const Ausscheidungsfinale& f : falsch) {
         QVERIFY(!d.Abgleichen(f, &fehler));
         QVERIFY(!fehler.isEmpty());
@@ -304,6 +306,8 @@ void TestTFinaleDatei::fremdeDateien_data() {
                                            << "beschädigt: Ablauf";
     QTest::newRow("lücke bei teilnehmern") << QByteArray() << QStringList{"DELETE FROM teilnehmer WHERE pos = 2"}
                                            << "beschädigt: die Teilnehmer";
+    QTest::newRow("mehr teilnehmer als platz") << QByteArray() << QStringList{"UPDATE ablauf SET max_teilnehmer = 5"}
+                                               << "8 Teilnehmer (höchstens 5)";
     QTest::newRow("tabelle fehlt") << QByteArray() << QStringList{"DROP TABLE abzug"} << "beschädigt: die Abzüge";
     QTest::newRow("klassische art") << QByteArray() << QStringList{"UPDATE finale SET art = 0"}
                                     << "keine Ausscheidungsfinale";
