@@ -158,7 +158,7 @@ bool TeilnehmerLesen(Leser& l, const QJsonObject& o, const Ausscheidungsfinale& 
                      AFTeilnehmer& t) {
     const QString wo = QStringLiteral("Teilnehmer[%1]").arg(nr);
     if (!l.NurSchluessel(o, {"StartNr", "Name", "Verein", "Vorkampf", "Scheibentyp", "Schuesse",
-                             "Stechschuesse", "Abzuege"},
+                             "Stechschuesse", "Abzuege", "Details"},
                          wo))
         return false;
     const auto startnr = l.Ganz(o["StartNr"], wo + QStringLiteral(".StartNr"), 0, 99999);
@@ -227,6 +227,54 @@ bool TeilnehmerLesen(Leser& l, const QJsonObject& o, const Ausscheidungsfinale& 
                 z.Grund = *g;
             }
             t.Abzuege.push_back(z);
+        }
+    }
+    if (o.contains("Details")) {
+        if (!o["Details"].isArray()) return l.Fehler(wer + QStringLiteral(": Details: Liste erwartet"));
+        for (const QJsonValue& v : o["Details"].toArray()) {
+            const QString wd = wer + QStringLiteral(": Details");
+            const QJsonObject d = v.toObject();
+            if (!v.isObject()) return l.Fehler(wd + QStringLiteral(": Objekt erwartet"));
+            if (!l.NurSchluessel(d, {"Schuss", "Stechen", "Nr", "Quelle", "X", "Y", "Zeit", "Ersetzt"}, wd))
+                return false;
+            AFSchuss* s = nullptr;
+            if (d.contains("Stechen")) {
+                const auto punkt = l.Ganz(d["Stechen"], wd + QStringLiteral(".Stechen"), 1, f.Kurs.Schuesse);
+                const auto nr = l.Ganz(d["Nr"], wd + QStringLiteral(".Nr"), 1, 100);
+                if (!punkt || !nr) return false;
+                auto it = t.Stechschuesse.find(*punkt);
+                if (it != t.Stechschuesse.end() && *nr <= static_cast<int>(it->second.size()))
+                    s = &it->second[static_cast<size_t>(*nr - 1)];
+            } else {
+                const auto schuss = l.Ganz(d["Schuss"], wd + QStringLiteral(".Schuss"), 1, f.Kurs.Schuesse);
+                if (!schuss) return false;
+                if (*schuss <= static_cast<int>(t.Schuesse.size())) s = &t.Schuesse[static_cast<size_t>(*schuss - 1)];
+            }
+            if (!s || !s->Abgegeben()) return l.Fehler(wd + QStringLiteral(": zu einem Schuss, der nicht abgegeben ist"));
+            if (d.contains("Quelle")) {
+                const auto q = l.Text(d["Quelle"], wd + QStringLiteral(".Quelle"));
+                if (!q) return false;
+                s->Quelle = *q;
+            }
+            if (d.contains("X") || d.contains("Y")) {
+                const auto x = l.Ganz(d["X"], wd + QStringLiteral(".X"), -100000000, 100000000);
+                const auto y = l.Ganz(d["Y"], wd + QStringLiteral(".Y"), -100000000, 100000000);
+                if (!x || !y) return false;
+                s->X = *x;
+                s->Y = *y;
+                s->LageGueltig = true;
+            }
+            if (d.contains("Zeit")) {
+                const auto z = l.Text(d["Zeit"], wd + QStringLiteral(".Zeit"));
+                if (!z) return false;
+                s->Zeit = QDateTime::fromString(*z, Qt::ISODateWithMs);
+                if (!s->Zeit.isValid()) return l.Fehler(wd + QStringLiteral(".Zeit: Zeitpunkt nach ISO 8601 erwartet"));
+            }
+            if (d.contains("Ersetzt")) {
+                const auto e = l.Ringwert(d["Ersetzt"], wd + QStringLiteral(".Ersetzt"), 10.9);
+                if (!e) return false;
+                s->Ersetzt = *e;
+            }
         }
     }
     return true;
@@ -343,6 +391,25 @@ QByteArray AusscheidungAlsJson(const Ausscheidungsfinale& f) {
                 .Roh("Ringe", Ringe(a.Ringe).toUtf8())
                 .Text("Grund", a.Grund)
                 .ObjektEnde();
+        j.ListeEnde();
+        // What a shot carries beyond its value (machine, position, time, the value it
+        // replaced), so that zeige loses nothing of a file the program wrote.
+        j.ListeAnfang("Details");
+        auto details = [&j](const AFSchuss& s, int schuss, int punkt, int nr) {
+            if (!s.Abgegeben() || (s.Quelle.isEmpty() && !s.LageGueltig && !s.Zeit.isValid() && s.Ersetzt < 0))
+                return;
+            j.ObjektAnfang();
+            if (punkt) j.Zahl("Stechen", punkt).Zahl("Nr", nr + 1);
+            else j.Zahl("Schuss", schuss);
+            if (!s.Quelle.isEmpty()) j.Text("Quelle", s.Quelle);
+            if (s.LageGueltig) j.Zahl("X", s.X).Zahl("Y", s.Y);
+            if (s.Zeit.isValid()) j.Text("Zeit", s.Zeit.toUTC().toString(Qt::ISODateWithMs));
+            if (s.Ersetzt >= 0) j.Roh("Ersetzt", Ringe(s.Ersetzt).toUtf8());
+            j.ObjektEnde();
+        };
+        for (int s = 1; s <= static_cast<int>(t.Schuesse.size()); ++s) details(t.Schuesse[size_t(s - 1)], s, 0, 0);
+        for (const auto& [punkt, liste] : t.Stechschuesse)
+            for (size_t i = 0; i < liste.size(); ++i) details(liste[i], 0, punkt, int(i));
         j.ListeEnde().ObjektEnde();
     }
     j.ListeEnde().ObjektEnde();

@@ -112,6 +112,15 @@ void TestAusscheidungCli::rundreise() {
     f.Teilnehmer[0].Verein = QStringLiteral("SV Nord, Süd");
     f.Teilnehmer[0].Vorkampf = 62745;
     f.Teilnehmer[1].Schuesse[5].Ringe = KeinWert; // a gap in the shots
+    // What the program stores beside a value: machine, position, time, the value replaced.
+    AFSchuss& m = f.Teilnehmer[0].Schuesse[2];
+    m.Quelle = QStringLiteral("Disag RM III");
+    m.X = -1234;
+    m.Y = 56;
+    m.LageGueltig = true;
+    m.Zeit = QDateTime(QDate(2026, 5, 1), QTime(9, 30, 15, 250), Qt::UTC);
+    m.Ersetzt = 985;
+    for (auto& [punkt, liste] : f.Teilnehmer[0].Stechschuesse) liste.front().Quelle = QStringLiteral("SAM 4000");
     QString fehler;
     QVERIFY(TFinaleSchreiben(Pfad("a.tfinale"), f, &fehler));
     const Lauf erst = Starten({"zeige", Pfad("a.tfinale")});
@@ -128,6 +137,14 @@ void TestAusscheidungCli::rundreise() {
     QCOMPARE(cli::AusscheidungAlsJson(g), cli::AusscheidungAlsJson(f));
     for (int t = 0; t < f.Anzahl(); ++t)
         for (int s = 1; s <= 24; ++s) QCOMPARE(g.Teilnehmer[size_t(t)].Wert(s), f.Teilnehmer[size_t(t)].Wert(s));
+    const AFSchuss& n = g.Teilnehmer[0].Schuesse[2];
+    QCOMPARE(n.Quelle, m.Quelle);
+    QCOMPARE(n.X, -1234);
+    QCOMPARE(n.Y, 56);
+    QVERIFY(n.LageGueltig);
+    QCOMPARE(n.Zeit, m.Zeit);
+    QCOMPARE(n.Ersetzt, 985);
+    QVERIFY(!g.Teilnehmer[0].Schuesse[3].LageGueltig);
 }
 
 void TestAusscheidungCli::ranglisteWieVonHand_data() {
@@ -238,6 +255,8 @@ void TestAusscheidungCli::falscheEingaben_data() {
     QTest::newRow("neun") << QByteArray(R"({"Art": "ISSF", "Disziplin": "LG10", "Teilnehmer": [)" +
                                         QByteArray(R"({"StartNr": 1},)").repeated(8) + R"({"StartNr": 9}]})")
                           << "9 Teilnehmer, höchstens 8";
+    QTest::newRow("details ohne schuss") << QByteArray(R"({"Art": "ISSF", "Disziplin": "LG10", "Teilnehmer": [{"StartNr": 1, "Schuesse": [10.0], "Details": [{"Schuss": 2, "Quelle": "x"}]}]})")
+                                         << "Details: zu einem Schuss, der nicht abgegeben ist";
     QTest::newRow("ablauf") << QByteArray(R"({"Art": "ISSF", "Disziplin": "LG10", "Ablauf": {"Abschnitte": [{"Erster": 1, "Letzter": 5, "Sekunden": 250}]}})")
                             << "die Abschnitte decken nicht";
 }
