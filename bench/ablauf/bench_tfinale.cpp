@@ -52,7 +52,9 @@ AFSchuss Schuss(int n) {
 void Perzentile(benchmark::State& state, std::vector<qint64>& ns) {
     if (ns.empty()) return;
     std::sort(ns.begin(), ns.end());
-    auto p = [&](double q) { return double(ns[std::min(ns.size() - 1, size_t(q * double(ns.size())))]) / 1000.0; };
+    auto p = [&](double q) {
+        return double(ns[std::min(ns.size() - 1, size_t(q * double(ns.size())))]) / 1000.0;
+    };
     state.counters["p50_us"] = p(0.50);
     state.counters["p99_us"] = p(0.99);
     state.counters["max_us"] = double(ns.back()) / 1000.0;
@@ -76,13 +78,20 @@ void SchussSpeichern(benchmark::State& state) {
     for (auto _ : state) {
         const AFSchuss s = Schuss(n);
         uhr.start();
-        if (!d.SchussSchreiben(n % 8, (n / 8) % 24 + 1, s, &fehler)) state.SkipWithError("Schreiben misslang");
+        if (!d.SchussSchreiben(n % 8, (n / 8) % 24 + 1, s, &fehler))
+            state.SkipWithError("Schreiben misslang");
         ns.push_back(uhr.nsecsElapsed());
         ++n;
     }
     Perzentile(state, ns);
 }
-BENCHMARK(SchussSpeichern)->Arg(0)->Arg(1)->ArgName("shm")->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(2000);
+BENCHMARK(SchussSpeichern)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("shm")
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->Iterations(2000);
 
 void SchussGetippt(benchmark::State& state) {
     QTemporaryDir ordner(Ordner(int(state.range(0))) + QStringLiteral("/bench_tfinale-XXXXXX"));
@@ -98,20 +107,28 @@ void SchussGetippt(benchmark::State& state) {
     for (auto _ : state) {
         uhr.start();
         z.Ausscheidung->Teilnehmer[size_t(n % 8)].Schuesse[size_t((n / 8) % 24)] = Schuss(n);
-        if (!FinaleGeaendert(z, p, Aenderung::Schuss, n % 8, (n / 8) % 24)) state.SkipWithError("Schreiben misslang");
+        if (!FinaleGeaendert(z, p, Aenderung::Schuss, n % 8, (n / 8) % 24))
+            state.SkipWithError("Schreiben misslang");
         ns.push_back(uhr.nsecsElapsed());
         ++n;
     }
     Perzentile(state, ns);
 }
-BENCHMARK(SchussGetippt)->Arg(0)->Arg(1)->ArgName("shm")->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(2000);
+BENCHMARK(SchussGetippt)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("shm")
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->Iterations(2000);
 
 void KopieSpeichern(benchmark::State& state) {
     QTemporaryDir ordner;
     TFinaleDatei d;
     Ausscheidungsfinale f = Acht();
     for (AFTeilnehmer& t : f.Teilnehmer)
-        for (int s = 0; s < 24; ++s) t.Schuesse[size_t(s)] = Schuss(s);
+        for (int s = 0; s < 24; ++s)
+            t.Schuesse[size_t(s)] = Schuss(s);
     QString fehler;
     if (!d.Anlegen(QDir(ordner.path()).filePath(QStringLiteral("k.tfinale")), f, &fehler)) {
         state.SkipWithError(fehler.toUtf8().constData());

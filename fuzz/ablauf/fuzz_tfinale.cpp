@@ -19,13 +19,15 @@ QString g_pfad;
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     static QCoreApplication app(*argc, *argv);
-    const QString ordner = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+    const QString ordner =
+        QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
     g_pfad = QStringLiteral("%1/fuzz_tfinale-%2.tfinale").arg(ordner).arg(::getpid());
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t laenge) {
-    for (const char* beiwerk : {"", "-wal", "-shm"}) QFile::remove(g_pfad + QLatin1String(beiwerk));
+    for (const char* beiwerk : {"", "-wal", "-shm"})
+        QFile::remove(g_pfad + QLatin1String(beiwerk));
     {
         QFile datei(g_pfad);
         if (!datei.open(QIODevice::WriteOnly)) __builtin_trap();
@@ -49,6 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t laenge) {
     // Writing on it either works or says why (a damaged schema may refuse writes).
     tarvik::TFinaleDatei d;
     fehler.clear();
-    if (!(d.Oeffnen(g_pfad, &fehler) && d.Abgleichen(f, &fehler)) && fehler.isEmpty()) __builtin_trap();
+    if (!(d.Oeffnen(g_pfad, &fehler) && d.Abgleichen(f, &fehler)) && fehler.isEmpty())
+        __builtin_trap();
     return 0;
 }

@@ -29,8 +29,8 @@ constexpr int kMaxSchuesse = 60;
 constexpr int kMaxStechschuesse = 100;
 constexpr int kMaxTeilnehmer = 100;
 constexpr int kMaxAbzuege = 50;
-constexpr int32_t kMaxRinge = 1090;       // 10.9 in hundredths
-constexpr int32_t kMaxAbzug = 100000;     // 1000 rings
+constexpr int32_t kMaxRinge = 1090;   // 10.9 in hundredths
+constexpr int32_t kMaxAbzug = 100000; // 1000 rings
 constexpr int kMaxSekunden = 24 * 3600;
 constexpr int kMaxText = 1000;
 
@@ -132,11 +132,14 @@ void Normalform(Ausscheidungsfinale& f) {
         if (s.Zeit.isValid()) s.Zeit = s.Zeit.toUTC();
     };
     for (AFTeilnehmer& t : f.Teilnehmer) {
-        for (AFSchuss& s : t.Schuesse) leeren(s);
+        for (AFSchuss& s : t.Schuesse)
+            leeren(s);
         for (auto it = t.Stechschuesse.begin(); it != t.Stechschuesse.end();) {
             auto& liste = it->second;
-            for (AFSchuss& s : liste) leeren(s);
-            while (!liste.empty() && !liste.back().Abgegeben()) liste.pop_back();
+            for (AFSchuss& s : liste)
+                leeren(s);
+            while (!liste.empty() && !liste.back().Abgegeben())
+                liste.pop_back();
             it = liste.empty() ? t.Stechschuesse.erase(it) : std::next(it);
         }
     }
@@ -154,8 +157,8 @@ QString KursPruefen(const Ablauf& k) {
         if (s < 0 || s > kMaxSekunden) return QStringLiteral("Zeit %1 s").arg(s);
     int naechster = 1;
     for (const Abschnitt& a : k.Abschnitte) {
-        if (a.ErsterSchuss != naechster || a.LetzterSchuss < a.ErsterSchuss ||
-            a.Sekunden < 0 || a.Sekunden > kMaxSekunden)
+        if (a.ErsterSchuss != naechster || a.LetzterSchuss < a.ErsterSchuss || a.Sekunden < 0 ||
+            a.Sekunden > kMaxSekunden)
             return QStringLiteral("Abschnitt ab Schuss %1").arg(a.ErsterSchuss);
         naechster = a.LetzterSchuss + 1;
     }
@@ -178,7 +181,8 @@ QString KursPruefen(const Ablauf& k) {
 }
 
 QString SchussPruefen(const AFSchuss& s) {
-    if (!s.Abgegeben()) return s.Ringe == KeinWert ? QString() : QStringLiteral("Ringwert %1").arg(s.Ringe);
+    if (!s.Abgegeben())
+        return s.Ringe == KeinWert ? QString() : QStringLiteral("Ringwert %1").arg(s.Ringe);
     if (s.Ringe > kMaxRinge) return QStringLiteral("Ringwert %1").arg(s.Ringe);
     if (s.Ersetzt < KeinWert || s.Ersetzt > kMaxRinge)
         return QStringLiteral("ersetzter Ringwert %1").arg(s.Ersetzt);
@@ -192,7 +196,9 @@ QString FinalePruefen(const Ausscheidungsfinale& f) {
     for (const QString& z : f.Kopfzeilen)
         if (z.size() > kMaxText) return QStringLiteral("zu lange Kopfzeile");
     if (f.Anzahl() > f.Kurs.MaxTeilnehmer)
-        return QStringLiteral("%1 Teilnehmer (höchstens %2)").arg(f.Anzahl()).arg(f.Kurs.MaxTeilnehmer);
+        return QStringLiteral("%1 Teilnehmer (höchstens %2)")
+            .arg(f.Anzahl())
+            .arg(f.Kurs.MaxTeilnehmer);
     std::vector<int> punkte = f.Kurs.Ausscheidungen;
     punkte.push_back(f.Kurs.Schuesse);
     for (const AFTeilnehmer& t : f.Teilnehmer) {
@@ -203,7 +209,10 @@ QString FinalePruefen(const Ausscheidungsfinale& f) {
         const int n = std::min<int>(static_cast<int>(t.Schuesse.size()), f.Kurs.Schuesse);
         for (int i = 0; i < n; ++i)
             if (QString s = SchussPruefen(t.Schuesse[static_cast<size_t>(i)]); !s.isEmpty())
-                return QStringLiteral("Startnummer %1, Schuss %2: %3").arg(t.StartNr).arg(i + 1).arg(s);
+                return QStringLiteral("Startnummer %1, Schuss %2: %3")
+                    .arg(t.StartNr)
+                    .arg(i + 1)
+                    .arg(s);
         for (const auto& [punkt, liste] : t.Stechschuesse) {
             if (std::find(punkte.begin(), punkte.end(), punkt) == punkte.end() && !liste.empty())
                 return QStringLiteral("Stechen nach Schuss %1").arg(punkt);
@@ -213,11 +222,14 @@ QString FinalePruefen(const Ausscheidungsfinale& f) {
                 if (QString e = SchussPruefen(s); !e.isEmpty())
                     return QStringLiteral("Startnummer %1, Stechschuss: %2").arg(t.StartNr).arg(e);
         }
-        if (static_cast<int>(t.Abzuege.size()) > kMaxAbzuege) return QStringLiteral("zu viele Abzüge");
+        if (static_cast<int>(t.Abzuege.size()) > kMaxAbzuege)
+            return QStringLiteral("zu viele Abzüge");
         for (const AFAbzug& a : t.Abzuege)
             if (a.Schuss < 1 || a.Schuss > f.Kurs.Schuesse || a.Ringe < 0 || a.Ringe > kMaxAbzug ||
                 a.Grund.size() > kMaxText)
-                return QStringLiteral("Startnummer %1: Abzug bei Schuss %2").arg(t.StartNr).arg(a.Schuss);
+                return QStringLiteral("Startnummer %1: Abzug bei Schuss %2")
+                    .arg(t.StartNr)
+                    .arg(a.Schuss);
     }
     return {};
 }
@@ -260,7 +272,8 @@ bool AnStelleVon(const QString& fertig, const QString& ziel, QString* grund) {
     }
     Entfernen(ziel + QStringLiteral("-wal"));
     Entfernen(ziel + QStringLiteral("-shm"));
-    if (std::rename(QFile::encodeName(fertig).constData(), QFile::encodeName(ziel).constData()) != 0) {
+    if (std::rename(QFile::encodeName(fertig).constData(), QFile::encodeName(ziel).constData()) !=
+        0) {
         *grund = QString::fromLocal8Bit(std::strerror(errno));
         return false;
     }
@@ -290,8 +303,9 @@ struct TFinaleIntern {
         db.setDatabaseName(datei);
         // A reader that finds the file busy (another process committing) waits briefly,
         // never for ever.
-        db.setConnectOptions(nurLesen ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000;QSQLITE_OPEN_READONLY")
-                                      : QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
+        db.setConnectOptions(nurLesen
+                                 ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000;QSQLITE_OPEN_READONLY")
+                                 : QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
         if (!db.isValid()) {
             *grund = QStringLiteral("der SQLite-Treiber von Qt (QSQLITE) fehlt");
             Trennen();
@@ -453,7 +467,8 @@ bool detail::TFinaleIntern::Lesen(Ausscheidungsfinale& f, QString* grund) {
         f.Kurs.Ausscheidungen.push_back(static_cast<int>(*p));
     }
     q.finish();
-    if (QString k = KursPruefen(f.Kurs); !k.isEmpty()) return kaputt(QStringLiteral("Ablauf: ") + k);
+    if (QString k = KursPruefen(f.Kurs); !k.isEmpty())
+        return kaputt(QStringLiteral("Ablauf: ") + k);
     const int schuesse = f.Kurs.Schuesse;
 
     if (!q.exec(QStringLiteral("SELECT pos, startnr, name, verein, vorkampf, scheibentyp FROM "
@@ -481,7 +496,8 @@ bool detail::TFinaleIntern::Lesen(Ausscheidungsfinale& f, QString* grund) {
     q.finish();
     const int n = f.Anzahl();
     if (n > f.Kurs.MaxTeilnehmer)
-        return kaputt(QStringLiteral("%1 Teilnehmer (höchstens %2)").arg(n).arg(f.Kurs.MaxTeilnehmer));
+        return kaputt(
+            QStringLiteral("%1 Teilnehmer (höchstens %2)").arg(n).arg(f.Kurs.MaxTeilnehmer));
 
     // The columns a shot and a shoot-off shot share, from spalte on.
     auto schussLesen = [&](int spalte, AFSchuss& s) {
@@ -548,7 +564,8 @@ bool detail::TFinaleIntern::Lesen(Ausscheidungsfinale& f, QString* grund) {
         const auto grund_ = Text(q, 3);
         if (!t || !schuss || !ringe || !grund_) return kaputt(QStringLiteral("ein Abzug"));
         auto& abzuege = f.Teilnehmer[static_cast<size_t>(*t)].Abzuege;
-        if (static_cast<int>(abzuege.size()) >= kMaxAbzuege) return kaputt(QStringLiteral("die Abzüge"));
+        if (static_cast<int>(abzuege.size()) >= kMaxAbzuege)
+            return kaputt(QStringLiteral("die Abzüge"));
         abzuege.push_back({static_cast<int>(*schuss), static_cast<int32_t>(*ringe), *grund_});
     }
     q.finish();
@@ -557,7 +574,7 @@ bool detail::TFinaleIntern::Lesen(Ausscheidungsfinale& f, QString* grund) {
 }
 
 bool detail::TFinaleIntern::InTransaktion(const std::function<bool(QString*)>& arbeit,
-                                         QString* grund) {
+                                          QString* grund) {
     if (!db.transaction()) {
         *grund = db.lastError().text();
         return false;
@@ -574,15 +591,16 @@ bool detail::TFinaleIntern::InTransaktion(const std::function<bool(QString*)>& a
     return true;
 }
 
-bool detail::TFinaleIntern::Schreiben(const Ausscheidungsfinale* alt, const Ausscheidungsfinale& neu,
-                                     QString* grund) {
+bool detail::TFinaleIntern::Schreiben(const Ausscheidungsfinale* alt,
+                                      const Ausscheidungsfinale& neu, QString* grund) {
     QSqlQuery q(db);
     auto ausf = [&](const QString& sql, const QVariantList& werte) {
         if (!q.prepare(sql)) {
             *grund = q.lastError().text();
             return false;
         }
-        for (const QVariant& w : werte) q.addBindValue(w);
+        for (const QVariant& w : werte)
+            q.addBindValue(w);
         if (q.exec()) return true;
         *grund = q.lastError().text();
         return false;
@@ -623,11 +641,14 @@ bool detail::TFinaleIntern::Schreiben(const Ausscheidungsfinale* alt, const Auss
         }
         QVariantList werte = schluessel;
         werte << s.Ringe << s.X << s.Y << int(s.LageGueltig) << T(s.Quelle)
-              << (s.Zeit.isValid() ? QVariant(ZeitText(s.Zeit)) : QVariant(QMetaType(QMetaType::QString)))
+              << (s.Zeit.isValid() ? QVariant(ZeitText(s.Zeit))
+                                   : QVariant(QMetaType(QMetaType::QString)))
               << s.Ersetzt;
         QString platz;
-        for (qsizetype i = 0; i < werte.size(); ++i) platz += i ? QStringLiteral(", ?") : QStringLiteral("?");
-        return ausf(QStringLiteral("INSERT OR REPLACE INTO %1 VALUES (%2)").arg(tabelle, platz), werte);
+        for (qsizetype i = 0; i < werte.size(); ++i)
+            platz += i ? QStringLiteral(", ?") : QStringLiteral("?");
+        return ausf(QStringLiteral("INSERT OR REPLACE INTO %1 VALUES (%2)").arg(tabelle, platz),
+                    werte);
     };
 
     static const AFSchuss leer;
@@ -645,12 +666,15 @@ bool detail::TFinaleIntern::Schreiben(const Ausscheidungsfinale* alt, const Auss
         for (size_t i = 0; i < schuesse; ++i) {
             const AFSchuss& sa = i < a.Schuesse.size() ? a.Schuesse[i] : leer;
             const AFSchuss& sb = i < b.Schuesse.size() ? b.Schuesse[i] : leer;
-            if (!SchussGleich(sa, sb) && !schussSetzen(QStringLiteral("schuss"), {pos, int(i + 1)}, sb))
+            if (!SchussGleich(sa, sb) &&
+                !schussSetzen(QStringLiteral("schuss"), {pos, int(i + 1)}, sb))
                 return false;
         }
         std::vector<int> punkte;
-        for (const auto& [p, l] : a.Stechschuesse) punkte.push_back(p);
-        for (const auto& [p, l] : b.Stechschuesse) punkte.push_back(p);
+        for (const auto& [p, l] : a.Stechschuesse)
+            punkte.push_back(p);
+        for (const auto& [p, l] : b.Stechschuesse)
+            punkte.push_back(p);
         std::sort(punkte.begin(), punkte.end());
         punkte.erase(std::unique(punkte.begin(), punkte.end()), punkte.end());
         for (int p : punkte) {
@@ -667,7 +691,8 @@ bool detail::TFinaleIntern::Schreiben(const Ausscheidungsfinale* alt, const Auss
             }
         }
         if (!AbzuegeGleich(a.Abzuege, b.Abzuege)) {
-            if (!ausf(QStringLiteral("DELETE FROM abzug WHERE teilnehmer = ?"), {pos})) return false;
+            if (!ausf(QStringLiteral("DELETE FROM abzug WHERE teilnehmer = ?"), {pos}))
+                return false;
             for (size_t i = 0; i < b.Abzuege.size(); ++i) {
                 const AFAbzug& z = b.Abzuege[i];
                 if (!ausf(QStringLiteral("INSERT INTO abzug VALUES (?, ?, ?, ?, ?)"),
@@ -681,7 +706,8 @@ bool detail::TFinaleIntern::Schreiben(const Ausscheidungsfinale* alt, const Auss
             const QString spalte = QLatin1String(tabelle) == QLatin1String("teilnehmer")
                                        ? QStringLiteral("pos")
                                        : QStringLiteral("teilnehmer");
-            if (!ausf(QStringLiteral("DELETE FROM %1 WHERE %2 >= ?").arg(QLatin1String(tabelle), spalte),
+            if (!ausf(QStringLiteral("DELETE FROM %1 WHERE %2 >= ?")
+                          .arg(QLatin1String(tabelle), spalte),
                       {neu.Anzahl()}))
                 return false;
         }
@@ -713,16 +739,17 @@ void TFinaleDatei::Schliessen() {
 namespace {
 
 // Opens and reads; the shared part of TFinaleDatei::Oeffnen and TFinaleLesen.
-bool OeffnenUndLesen(detail::TFinaleIntern& m, const QString& pfad, bool nurLesen, QString* fehler) {
+bool OeffnenUndLesen(detail::TFinaleIntern& m, const QString& pfad, bool nurLesen,
+                     QString* fehler) {
     auto fehlschlag = [&](const QString& text) {
         m.Trennen();
         if (fehler) *fehler = text;
         return false;
     };
     const QFileInfo info(pfad);
-    if (!info.exists()) return fehlschlag(QStringLiteral("Die Datei \"%1\" gibt es nicht.").arg(pfad));
-    if (!info.isFile())
-        return fehlschlag(QStringLiteral("\"%1\" ist keine Datei.").arg(pfad));
+    if (!info.exists())
+        return fehlschlag(QStringLiteral("Die Datei \"%1\" gibt es nicht.").arg(pfad));
+    if (!info.isFile()) return fehlschlag(QStringLiteral("\"%1\" ist keine Datei.").arg(pfad));
     const QString keine = QStringLiteral("Die Datei \"%1\" ist keine Tarvik-Finaldatei.").arg(pfad);
     {
         // SQLite takes an empty file for an empty database and would start writing to it.
@@ -734,7 +761,8 @@ bool OeffnenUndLesen(detail::TFinaleIntern& m, const QString& pfad, bool nurLese
     }
     QString grund;
     if (!m.Verbinden(pfad, nurLesen, &grund))
-        return fehlschlag(QStringLiteral("Die Datei \"%1\" kann nicht geöffnet werden: %2.").arg(pfad, grund));
+        return fehlschlag(
+            QStringLiteral("Die Datei \"%1\" kann nicht geöffnet werden: %2.").arg(pfad, grund));
     const auto kennung = m.Pragma(QStringLiteral("application_id"));
     if (!kennung) {
         return fehlschlag(QStringLiteral("Die Datei \"%1\" ist beschädigt: %2.")
@@ -766,8 +794,8 @@ bool OeffnenUndLesen(detail::TFinaleIntern& m, const QString& pfad, bool nurLese
         const bool geprueft = q.exec(QStringLiteral("PRAGMA quick_check(1)")) && q.next();
         const QString befund = geprueft ? q.value(0).toString() : q.lastError().text();
         if (befund != QLatin1String("ok"))
-            return fehlschlag(QStringLiteral("Die Datei \"%1\" ist beschädigt (Prüfung: %2).")
-                                  .arg(pfad, befund));
+            return fehlschlag(
+                QStringLiteral("Die Datei \"%1\" ist beschädigt (Prüfung: %2).").arg(pfad, befund));
     }
     if (!nurLesen) {
         if (QString e = m.Einrichten(); !e.isEmpty())
@@ -793,7 +821,8 @@ bool TFinaleDatei::Anlegen(const QString& pfad, const Ausscheidungsfinale& f, QS
     Schliessen();
     auto fehlschlag = [&](const QString& grund) {
         if (fehler)
-            *fehler = QStringLiteral("Die Datei \"%1\" kann nicht angelegt werden: %2.").arg(pfad, grund);
+            *fehler =
+                QStringLiteral("Die Datei \"%1\" kann nicht angelegt werden: %2.").arg(pfad, grund);
         return false;
     };
     Ausscheidungsfinale neu = f;
@@ -807,14 +836,17 @@ bool TFinaleDatei::Anlegen(const QString& pfad, const Ausscheidungsfinale& f, QS
     QString grund;
     {
         detail::TFinaleIntern bau;
-        bool ok = bau.Verbinden(temp, false, &grund) &&
-                  bau.Ausfuehren(QStringLiteral("PRAGMA synchronous=FULL"), &grund) &&
-                  bau.Ausfuehren(QStringLiteral("PRAGMA application_id=%1").arg(TFinaleKennung), &grund) &&
-                  bau.Ausfuehren(QStringLiteral("PRAGMA user_version=%1").arg(TFinaleVersion), &grund);
+        bool ok =
+            bau.Verbinden(temp, false, &grund) &&
+            bau.Ausfuehren(QStringLiteral("PRAGMA synchronous=FULL"), &grund) &&
+            bau.Ausfuehren(QStringLiteral("PRAGMA application_id=%1").arg(TFinaleKennung),
+                           &grund) &&
+            bau.Ausfuehren(QStringLiteral("PRAGMA user_version=%1").arg(TFinaleVersion), &grund);
         if (ok)
             ok = bau.InTransaktion(
                 [&](QString* g) {
-                    for (const QString& satz : QString::fromLatin1(kSchema).split(QLatin1Char(';'))) {
+                    for (const QString& satz :
+                         QString::fromLatin1(kSchema).split(QLatin1Char(';'))) {
                         if (satz.trimmed().isEmpty()) continue;
                         if (!bau.Ausfuehren(satz, g)) return false;
                     }
@@ -823,7 +855,8 @@ bool TFinaleDatei::Anlegen(const QString& pfad, const Ausscheidungsfinale& f, QS
                     for (const auto& [k, w] :
                          {std::pair{QStringLiteral("format"), QString::number(TFinaleVersion)},
                           std::pair{QStringLiteral("programm"),
-                                    QStringLiteral("Tarvik %1").arg(QCoreApplication::applicationVersion())}}) {
+                                    QStringLiteral("Tarvik %1")
+                                        .arg(QCoreApplication::applicationVersion())}}) {
                         q.addBindValue(k);
                         q.addBindValue(w);
                         if (!q.exec()) {
@@ -870,7 +903,9 @@ bool TFinaleDatei::Abgleichen(const Ausscheidungsfinale& f, QString* fehler) {
 bool TFinaleDatei::SchussSchreiben(int teilnehmer, int schuss, const AFSchuss& s, QString* fehler) {
     if (teilnehmer < 0 || teilnehmer >= m->stand.Anzahl() || schuss < 1 ||
         schuss > m->stand.Kurs.Schuesse) {
-        if (fehler) *fehler = QStringLiteral("kein Schuss %1 des Teilnehmers %2").arg(schuss).arg(teilnehmer + 1);
+        if (fehler)
+            *fehler =
+                QStringLiteral("kein Schuss %1 des Teilnehmers %2").arg(schuss).arg(teilnehmer + 1);
         return false;
     }
     Ausscheidungsfinale neu = m->stand;
@@ -881,7 +916,10 @@ bool TFinaleDatei::SchussSchreiben(int teilnehmer, int schuss, const AFSchuss& s
 bool TFinaleDatei::StechschussSchreiben(int teilnehmer, int punkt, int i, const AFSchuss& s,
                                         QString* fehler) {
     if (teilnehmer < 0 || teilnehmer >= m->stand.Anzahl() || i < 0 || i >= kMaxStechschuesse) {
-        if (fehler) *fehler = QStringLiteral("kein Stechschuss %1 des Teilnehmers %2").arg(i + 1).arg(teilnehmer + 1);
+        if (fehler)
+            *fehler = QStringLiteral("kein Stechschuss %1 des Teilnehmers %2")
+                          .arg(i + 1)
+                          .arg(teilnehmer + 1);
         return false;
     }
     Ausscheidungsfinale neu = m->stand;
@@ -898,7 +936,8 @@ bool TFinaleDatei::KopieSpeichern(const QString& ziel, QString* fehler) const {
     };
     if (!IstOffen()) return fehlschlag(QStringLiteral("die Datei ist nicht geöffnet"));
     if (QFileInfo(ziel).absoluteFilePath() == QFileInfo(m->pfad).absoluteFilePath() ||
-        (QFileInfo::exists(ziel) && QFileInfo(ziel).canonicalFilePath() == QFileInfo(m->pfad).canonicalFilePath()))
+        (QFileInfo::exists(ziel) &&
+         QFileInfo(ziel).canonicalFilePath() == QFileInfo(m->pfad).canonicalFilePath()))
         return true; // the file itself is always up to date
     const QString temp =
         ziel + QStringLiteral(".neu-%1-%2").arg(::getpid()).arg(g_verbindungen.loadRelaxed());

@@ -19,7 +19,8 @@ namespace tarvik::cli {
 
 namespace {
 
-const char kAufrufErzeuge[] = "Aufruf: tarvikfinal erzeuge AUS.tfinale --aus FINALE.json [--ersetzen]";
+const char kAufrufErzeuge[] =
+    "Aufruf: tarvikfinal erzeuge AUS.tfinale --aus FINALE.json [--ersetzen]";
 const char kAufrufRangliste[] =
     "Aufruf: tarvikfinal rangliste DATEI.tfinale [--nach-schuss K] [--format text|csv|json|html]";
 
@@ -27,8 +28,9 @@ const char kAufrufRangliste[] =
 QString Ringe(int32_t h) {
     const bool minus = h < 0;
     const qint64 b = std::abs(qint64(h));
-    QString text = b % 10 == 0 ? QStringLiteral("%1.%2").arg(b / 100).arg((b % 100) / 10)
-                               : QStringLiteral("%1.%2").arg(b / 100).arg(b % 100, 2, 10, QLatin1Char('0'));
+    QString text = b % 10 == 0
+                       ? QStringLiteral("%1.%2").arg(b / 100).arg((b % 100) / 10)
+                       : QStringLiteral("%1.%2").arg(b / 100).arg(b % 100, 2, 10, QLatin1Char('0'));
     return minus ? QLatin1Char('-') + text : text;
 }
 
@@ -60,7 +62,8 @@ struct Leser {
         const double d = v.toDouble();
         const double h = std::round(d * 100.0);
         if (!std::isfinite(d) || d < 0 || d > max || std::abs(d * 100.0 - h) > 1e-6) {
-            Fehler(QStringLiteral("%1: %2 ist kein Ringwert (0 bis %3, höchstens zwei Nachkommastellen)")
+            Fehler(QStringLiteral(
+                       "%1: %2 ist kein Ringwert (0 bis %3, höchstens zwei Nachkommastellen)")
                        .arg(wo, QString::number(d, 'g', 10), QString::number(max)));
             return std::nullopt;
         }
@@ -69,7 +72,8 @@ struct Leser {
     std::optional<int> Ganz(const QJsonValue& v, const QString& wo, int min, int max) {
         const double d = v.toDouble(-1e300);
         if (!v.isDouble() || d != std::floor(d) || d < min || d > max) {
-            Fehler(QStringLiteral("%1: ganze Zahl von %2 bis %3 erwartet").arg(wo).arg(min).arg(max));
+            Fehler(
+                QStringLiteral("%1: ganze Zahl von %2 bis %3 erwartet").arg(wo).arg(min).arg(max));
             return std::nullopt;
         }
         return static_cast<int>(d);
@@ -84,8 +88,9 @@ struct Leser {
 };
 
 bool AblaufLesen(Leser& l, const QJsonObject& o, Ablauf& k) {
-    if (!l.NurSchluessel(o, {"Bezeichnung", "Schuesse", "Stechschuesse", "VorbereitungSekunden",
-                             "StechschussSekunden", "MaxTeilnehmer", "Abschnitte", "Ausscheidungen"},
+    if (!l.NurSchluessel(o,
+                         {"Bezeichnung", "Schuesse", "Stechschuesse", "VorbereitungSekunden",
+                          "StechschussSekunden", "MaxTeilnehmer", "Abschnitte", "Ausscheidungen"},
                          QStringLiteral("Ablauf")))
         return false;
     if (o.contains("Bezeichnung")) {
@@ -104,12 +109,14 @@ bool AblaufLesen(Leser& l, const QJsonObject& o, Ablauf& k) {
                   {"MaxTeilnehmer", &k.MaxTeilnehmer, 1, 100}};
     for (const Feld& f : felder) {
         if (!o.contains(QLatin1String(f.name))) continue;
-        const auto w = l.Ganz(o[QLatin1String(f.name)], QStringLiteral("Ablauf.") + QLatin1String(f.name), f.min, f.max);
+        const auto w = l.Ganz(o[QLatin1String(f.name)],
+                              QStringLiteral("Ablauf.") + QLatin1String(f.name), f.min, f.max);
         if (!w) return false;
         *f.ziel = *w;
     }
     if (o.contains("Abschnitte")) {
-        if (!o["Abschnitte"].isArray()) return l.Fehler(QStringLiteral("Ablauf.Abschnitte: Liste erwartet"));
+        if (!o["Abschnitte"].isArray())
+            return l.Fehler(QStringLiteral("Ablauf.Abschnitte: Liste erwartet"));
         k.Abschnitte.clear();
         for (const QJsonValue& v : o["Abschnitte"].toArray()) {
             const QString wo = QStringLiteral("Ablauf.Abschnitte[%1]").arg(k.Abschnitte.size());
@@ -124,7 +131,8 @@ bool AblaufLesen(Leser& l, const QJsonObject& o, Ablauf& k) {
         }
     }
     if (o.contains("Ausscheidungen")) {
-        if (!o["Ausscheidungen"].isArray()) return l.Fehler(QStringLiteral("Ablauf.Ausscheidungen: Liste erwartet"));
+        if (!o["Ausscheidungen"].isArray())
+            return l.Fehler(QStringLiteral("Ablauf.Ausscheidungen: Liste erwartet"));
         k.Ausscheidungen.clear();
         for (const QJsonValue& v : o["Ausscheidungen"].toArray()) {
             const auto p = l.Ganz(v, QStringLiteral("Ablauf.Ausscheidungen"), 1, 60);
@@ -140,7 +148,8 @@ bool SchussListe(Leser& l, const QJsonValue& v, const QString& wo, int hoechsten
     if (!v.isArray()) return l.Fehler(wo + QStringLiteral(": Liste erwartet"));
     const QJsonArray a = v.toArray();
     if (a.size() > hoechstens)
-        return l.Fehler(QStringLiteral("%1: %2 Werte, höchstens %3").arg(wo).arg(a.size()).arg(hoechstens));
+        return l.Fehler(
+            QStringLiteral("%1: %2 Werte, höchstens %3").arg(wo).arg(a.size()).arg(hoechstens));
     liste.clear();
     for (qsizetype i = 0; i < a.size(); ++i) {
         AFSchuss s;
@@ -157,8 +166,9 @@ bool SchussListe(Leser& l, const QJsonValue& v, const QString& wo, int hoechsten
 bool TeilnehmerLesen(Leser& l, const QJsonObject& o, const Ausscheidungsfinale& f, int nr,
                      AFTeilnehmer& t) {
     const QString wo = QStringLiteral("Teilnehmer[%1]").arg(nr);
-    if (!l.NurSchluessel(o, {"StartNr", "Name", "Verein", "Vorkampf", "Scheibentyp", "Schuesse",
-                             "Stechschuesse", "Abzuege", "Details"},
+    if (!l.NurSchluessel(o,
+                         {"StartNr", "Name", "Verein", "Vorkampf", "Scheibentyp", "Schuesse",
+                          "Stechschuesse", "Abzuege", "Details"},
                          wo))
         return false;
     const auto startnr = l.Ganz(o["StartNr"], wo + QStringLiteral(".StartNr"), 0, 99999);
@@ -186,12 +196,14 @@ bool TeilnehmerLesen(Leser& l, const QJsonObject& o, const Ausscheidungsfinale& 
         if (!s) return false;
         t.Scheibentyp = static_cast<int8_t>(*s);
     }
-    if (o.contains("Schuesse") &&
-        !SchussListe(l, o["Schuesse"], wer + QStringLiteral(": Schuesse"), f.Kurs.Schuesse, t.Schuesse))
+    if (o.contains("Schuesse") && !SchussListe(l, o["Schuesse"], wer + QStringLiteral(": Schuesse"),
+                                               f.Kurs.Schuesse, t.Schuesse))
         return false;
     if (o.contains("Stechschuesse")) {
         if (!o["Stechschuesse"].isObject())
-            return l.Fehler(wer + QStringLiteral(": Stechschuesse: Objekt erwartet (Ausscheidungspunkt: Liste)"));
+            return l.Fehler(
+                wer +
+                QStringLiteral(": Stechschuesse: Objekt erwartet (Ausscheidungspunkt: Liste)"));
         std::vector<int> punkte = f.Kurs.Ausscheidungen;
         punkte.push_back(f.Kurs.Schuesse);
         const QJsonObject st = o["Stechschuesse"].toObject();
@@ -203,13 +215,15 @@ bool TeilnehmerLesen(Leser& l, const QJsonObject& o, const Ausscheidungsfinale& 
                                                "des Ablaufs (und nicht %3 für Platz 1)")
                                     .arg(wer, it.key())
                                     .arg(f.Kurs.Schuesse));
-            if (!SchussListe(l, it.value(), QStringLiteral("%1: Stechschuesse \"%2\"").arg(wer, it.key()),
-                             100, t.Stechschuesse[punkt]))
+            if (!SchussListe(l, it.value(),
+                             QStringLiteral("%1: Stechschuesse \"%2\"").arg(wer, it.key()), 100,
+                             t.Stechschuesse[punkt]))
                 return false;
         }
     }
     if (o.contains("Abzuege")) {
-        if (!o["Abzuege"].isArray()) return l.Fehler(wer + QStringLiteral(": Abzuege: Liste erwartet"));
+        if (!o["Abzuege"].isArray())
+            return l.Fehler(wer + QStringLiteral(": Abzuege: Liste erwartet"));
         for (const QJsonValue& v : o["Abzuege"].toArray()) {
             const QString wa = wer + QStringLiteral(": Abzug");
             const QJsonObject a = v.toObject();
@@ -230,27 +244,33 @@ bool TeilnehmerLesen(Leser& l, const QJsonObject& o, const Ausscheidungsfinale& 
         }
     }
     if (o.contains("Details")) {
-        if (!o["Details"].isArray()) return l.Fehler(wer + QStringLiteral(": Details: Liste erwartet"));
+        if (!o["Details"].isArray())
+            return l.Fehler(wer + QStringLiteral(": Details: Liste erwartet"));
         for (const QJsonValue& v : o["Details"].toArray()) {
             const QString wd = wer + QStringLiteral(": Details");
             const QJsonObject d = v.toObject();
             if (!v.isObject()) return l.Fehler(wd + QStringLiteral(": Objekt erwartet"));
-            if (!l.NurSchluessel(d, {"Schuss", "Stechen", "Nr", "Quelle", "X", "Y", "Zeit", "Ersetzt"}, wd))
+            if (!l.NurSchluessel(
+                    d, {"Schuss", "Stechen", "Nr", "Quelle", "X", "Y", "Zeit", "Ersetzt"}, wd))
                 return false;
             AFSchuss* s = nullptr;
             if (d.contains("Stechen")) {
-                const auto punkt = l.Ganz(d["Stechen"], wd + QStringLiteral(".Stechen"), 1, f.Kurs.Schuesse);
+                const auto punkt =
+                    l.Ganz(d["Stechen"], wd + QStringLiteral(".Stechen"), 1, f.Kurs.Schuesse);
                 const auto nr = l.Ganz(d["Nr"], wd + QStringLiteral(".Nr"), 1, 100);
                 if (!punkt || !nr) return false;
                 auto it = t.Stechschuesse.find(*punkt);
                 if (it != t.Stechschuesse.end() && *nr <= static_cast<int>(it->second.size()))
                     s = &it->second[static_cast<size_t>(*nr - 1)];
             } else {
-                const auto schuss = l.Ganz(d["Schuss"], wd + QStringLiteral(".Schuss"), 1, f.Kurs.Schuesse);
+                const auto schuss =
+                    l.Ganz(d["Schuss"], wd + QStringLiteral(".Schuss"), 1, f.Kurs.Schuesse);
                 if (!schuss) return false;
-                if (*schuss <= static_cast<int>(t.Schuesse.size())) s = &t.Schuesse[static_cast<size_t>(*schuss - 1)];
+                if (*schuss <= static_cast<int>(t.Schuesse.size()))
+                    s = &t.Schuesse[static_cast<size_t>(*schuss - 1)];
             }
-            if (!s || !s->Abgegeben()) return l.Fehler(wd + QStringLiteral(": zu einem Schuss, der nicht abgegeben ist"));
+            if (!s || !s->Abgegeben())
+                return l.Fehler(wd + QStringLiteral(": zu einem Schuss, der nicht abgegeben ist"));
             if (d.contains("Quelle")) {
                 const auto q = l.Text(d["Quelle"], wd + QStringLiteral(".Quelle"));
                 if (!q) return false;
@@ -268,7 +288,8 @@ bool TeilnehmerLesen(Leser& l, const QJsonObject& o, const Ausscheidungsfinale& 
                 const auto z = l.Text(d["Zeit"], wd + QStringLiteral(".Zeit"));
                 if (!z) return false;
                 s->Zeit = QDateTime::fromString(*z, Qt::ISODateWithMs);
-                if (!s->Zeit.isValid()) return l.Fehler(wd + QStringLiteral(".Zeit: Zeitpunkt nach ISO 8601 erwartet"));
+                if (!s->Zeit.isValid())
+                    return l.Fehler(wd + QStringLiteral(".Zeit: Zeitpunkt nach ISO 8601 erwartet"));
             }
             if (d.contains("Ersetzt")) {
                 const auto e = l.Ringwert(d["Ersetzt"], wd + QStringLiteral(".Ersetzt"), 10.9);
@@ -312,8 +333,10 @@ std::vector<int> Stechpunkte(const Ausscheidungsfinale& f, int k) {
 QString StechenText(const Ausscheidungsfinale& f, const AusscheidungsStand& st) {
     if (!st.Stechen) return {};
     QStringList nr;
-    for (int t : st.Stechen->Teilnehmer) nr << QString::number(f.Teilnehmer[static_cast<size_t>(t)].StartNr);
-    return QStringLiteral("Stechen um Platz %1 nach Schuss %2 offen: StartNr %3 (nächster Stechschuss %4)")
+    for (int t : st.Stechen->Teilnehmer)
+        nr << QString::number(f.Teilnehmer[static_cast<size_t>(t)].StartNr);
+    return QStringLiteral(
+               "Stechen um Platz %1 nach Schuss %2 offen: StartNr %3 (nächster Stechschuss %4)")
         .arg(st.Stechen->Platz)
         .arg(st.Stechen->Punkt)
         .arg(nr.join(QStringLiteral(", ")))
@@ -343,7 +366,8 @@ QByteArray AusscheidungAlsJson(const Ausscheidungsfinale& f) {
     JsonSchreiber j;
     j.ObjektAnfang().Text("Art", QStringLiteral("ISSF")).Text("Disziplin", k.Disziplin);
     j.ListeAnfang("Kopfzeilen");
-    for (const QString& z : f.Kopfzeilen) j.Text(nullptr, z);
+    for (const QString& z : f.Kopfzeilen)
+        j.Text(nullptr, z);
     j.ListeEnde();
     j.ObjektAnfang("Ablauf")
         .Text("Bezeichnung", k.Bezeichnung)
@@ -360,7 +384,8 @@ QByteArray AusscheidungAlsJson(const Ausscheidungsfinale& f) {
             .Zahl("Sekunden", a.Sekunden)
             .ObjektEnde();
     j.ListeEnde().ListeAnfang("Ausscheidungen");
-    for (int p : k.Ausscheidungen) j.Zahl(p);
+    for (int p : k.Ausscheidungen)
+        j.Zahl(p);
     j.ListeEnde().ObjektEnde();
     j.ListeAnfang("Teilnehmer");
     for (const AFTeilnehmer& t : f.Teilnehmer) {
@@ -375,13 +400,15 @@ QByteArray AusscheidungAlsJson(const Ausscheidungsfinale& f) {
         int letzter = 0;
         for (int s = 1; s <= static_cast<int>(t.Schuesse.size()); ++s)
             if (t.Wert(s) >= 0) letzter = s;
-        for (int s = 1; s <= letzter; ++s) j.Roh(nullptr, RingeJson(t.Wert(s)));
+        for (int s = 1; s <= letzter; ++s)
+            j.Roh(nullptr, RingeJson(t.Wert(s)));
         j.ListeEnde().ObjektAnfang("Stechschuesse");
         for (const auto& [punkt, liste] : t.Stechschuesse) {
             if (liste.empty()) continue;
             const QByteArray schluessel = QByteArray::number(punkt);
             j.ListeAnfang(schluessel.constData());
-            for (const AFSchuss& s : liste) j.Roh(nullptr, RingeJson(s.Ringe));
+            for (const AFSchuss& s : liste)
+                j.Roh(nullptr, RingeJson(s.Ringe));
             j.ListeEnde();
         }
         j.ObjektEnde().ListeAnfang("Abzuege");
@@ -396,20 +423,25 @@ QByteArray AusscheidungAlsJson(const Ausscheidungsfinale& f) {
         // replaced), so that zeige loses nothing of a file the program wrote.
         j.ListeAnfang("Details");
         auto details = [&j](const AFSchuss& s, int schuss, int punkt, int nr) {
-            if (!s.Abgegeben() || (s.Quelle.isEmpty() && !s.LageGueltig && !s.Zeit.isValid() && s.Ersetzt < 0))
+            if (!s.Abgegeben() ||
+                (s.Quelle.isEmpty() && !s.LageGueltig && !s.Zeit.isValid() && s.Ersetzt < 0))
                 return;
             j.ObjektAnfang();
-            if (punkt) j.Zahl("Stechen", punkt).Zahl("Nr", nr + 1);
-            else j.Zahl("Schuss", schuss);
+            if (punkt)
+                j.Zahl("Stechen", punkt).Zahl("Nr", nr + 1);
+            else
+                j.Zahl("Schuss", schuss);
             if (!s.Quelle.isEmpty()) j.Text("Quelle", s.Quelle);
             if (s.LageGueltig) j.Zahl("X", s.X).Zahl("Y", s.Y);
             if (s.Zeit.isValid()) j.Text("Zeit", s.Zeit.toUTC().toString(Qt::ISODateWithMs));
             if (s.Ersetzt >= 0) j.Roh("Ersetzt", Ringe(s.Ersetzt).toUtf8());
             j.ObjektEnde();
         };
-        for (int s = 1; s <= static_cast<int>(t.Schuesse.size()); ++s) details(t.Schuesse[size_t(s - 1)], s, 0, 0);
+        for (int s = 1; s <= static_cast<int>(t.Schuesse.size()); ++s)
+            details(t.Schuesse[size_t(s - 1)], s, 0, 0);
         for (const auto& [punkt, liste] : t.Stechschuesse)
-            for (size_t i = 0; i < liste.size(); ++i) details(liste[i], 0, punkt, int(i));
+            for (size_t i = 0; i < liste.size(); ++i)
+                details(liste[i], 0, punkt, int(i));
         j.ListeEnde().ObjektEnde();
     }
     j.ListeEnde().ObjektEnde();
@@ -425,7 +457,9 @@ std::optional<Ausscheidungsfinale> AusscheidungAusJson(const QByteArray& json, Q
     QJsonParseError pf;
     const QJsonDocument doc = QJsonDocument::fromJson(json, &pf);
     if (pf.error != QJsonParseError::NoError) {
-        l.Fehler(QStringLiteral("kein gültiges JSON (Zeichen %1: %2)").arg(pf.offset).arg(pf.errorString()));
+        l.Fehler(QStringLiteral("kein gültiges JSON (Zeichen %1: %2)")
+                     .arg(pf.offset)
+                     .arg(pf.errorString()));
         return fehlschlag();
     }
     if (!doc.isObject()) {
@@ -433,17 +467,21 @@ std::optional<Ausscheidungsfinale> AusscheidungAusJson(const QByteArray& json, Q
         return fehlschlag();
     }
     const QJsonObject o = doc.object();
-    if (!l.NurSchluessel(o, {"Art", "Disziplin", "Kopfzeilen", "Ablauf", "Teilnehmer"}, QStringLiteral("Finale")))
+    if (!l.NurSchluessel(o, {"Art", "Disziplin", "Kopfzeilen", "Ablauf", "Teilnehmer"},
+                         QStringLiteral("Finale")))
         return fehlschlag();
     if (o["Art"].toString() != QLatin1String("ISSF")) {
-        l.Fehler(QStringLiteral("Art: \"ISSF\" erwartet (das klassische Finale hat seine .fin-Datei)"));
+        l.Fehler(
+            QStringLiteral("Art: \"ISSF\" erwartet (das klassische Finale hat seine .fin-Datei)"));
         return fehlschlag();
     }
     QStringList schluessel;
-    for (const Disziplin& d : Disziplinen()) schluessel << d.Schluessel;
+    for (const Disziplin& d : Disziplinen())
+        schluessel << d.Schluessel;
     const QString disziplin = o["Disziplin"].toString();
     if (!schluessel.contains(disziplin)) {
-        l.Fehler(QStringLiteral("Disziplin: eine von %1 erwartet").arg(schluessel.join(QStringLiteral(", "))));
+        l.Fehler(QStringLiteral("Disziplin: eine von %1 erwartet")
+                     .arg(schluessel.join(QStringLiteral(", "))));
         return fehlschlag();
     }
     Ausscheidungsfinale f = NeuesAusscheidungsfinale(disziplin);
@@ -472,7 +510,8 @@ std::optional<Ausscheidungsfinale> AusscheidungAusJson(const QByteArray& json, Q
     }
     const QJsonArray tn = o["Teilnehmer"].toArray();
     if (tn.size() > f.Kurs.MaxTeilnehmer) {
-        l.Fehler(QStringLiteral("%1 Teilnehmer, höchstens %2").arg(tn.size()).arg(f.Kurs.MaxTeilnehmer));
+        l.Fehler(
+            QStringLiteral("%1 Teilnehmer, höchstens %2").arg(tn.size()).arg(f.Kurs.MaxTeilnehmer));
         return fehlschlag();
     }
     for (qsizetype i = 0; i < tn.size(); ++i) {
@@ -496,28 +535,33 @@ std::optional<Ausscheidungsfinale> AusscheidungAusJson(const QByteArray& json, Q
 QByteArray AusscheidungRanglisteText(const Ausscheidungsfinale& f, int k, const QString& datei) {
     const AusscheidungsStand st = BerechneAusscheidung(f, k);
     QList<QStringList> zeilen;
-    zeilen << QStringList{QStringLiteral("Platz"), QStringLiteral("StartNr"), QStringLiteral("Name"),
-                          QStringLiteral("Summe"), QStringLiteral("Ausgeschieden")};
+    zeilen << QStringList{QStringLiteral("Platz"), QStringLiteral("StartNr"),
+                          QStringLiteral("Name"), QStringLiteral("Summe"),
+                          QStringLiteral("Ausgeschieden")};
     for (const Zeile& z : Zeilen(f, st)) {
         QString platz = QString::number(z.platz->Platz);
         if (z.platz->ImStechen) platz += QLatin1Char('*');
-        zeilen << QStringList{platz, QString::number(z.t->StartNr), z.t->Name, Ringe(z.platz->Summe),
+        zeilen << QStringList{platz, QString::number(z.t->StartNr), z.t->Name,
+                              Ringe(z.platz->Summe),
                               z.platz->AusgeschiedenNach
                                   ? QStringLiteral("nach Schuss %1").arg(z.platz->AusgeschiedenNach)
                                   : QString()};
     }
     int breite[5] = {};
     for (const QStringList& zeile : zeilen)
-        for (int s = 0; s < 5; ++s) breite[s] = std::max<int>(breite[s], int(zeile[s].size()));
-    QString text = QStringLiteral("Finale ISSF (24 Schuss, Ausscheidung) - %1 - nach Schuss %2 - %3\n\n")
-                       .arg(f.Kurs.Bezeichnung)
-                       .arg(st.NachSchuss)
-                       .arg(datei);
+        for (int s = 0; s < 5; ++s)
+            breite[s] = std::max<int>(breite[s], int(zeile[s].size()));
+    QString text =
+        QStringLiteral("Finale ISSF (24 Schuss, Ausscheidung) - %1 - nach Schuss %2 - %3\n\n")
+            .arg(f.Kurs.Bezeichnung)
+            .arg(st.NachSchuss)
+            .arg(datei);
     for (const QStringList& zeile : zeilen) {
         QString aus;
         for (int s = 0; s < 5; ++s) {
             if (s) aus += QStringLiteral("  ");
-            aus += s == 2 || s == 4 ? zeile[s].leftJustified(breite[s]) : zeile[s].rightJustified(breite[s]);
+            aus += s == 2 || s == 4 ? zeile[s].leftJustified(breite[s])
+                                    : zeile[s].rightJustified(breite[s]);
         }
         text += aus.remove(QRegularExpression(QStringLiteral("\\s+$"))) + QLatin1Char('\n');
     }
@@ -529,22 +573,28 @@ QByteArray AusscheidungRanglisteText(const Ausscheidungsfinale& f, int k, const 
 QByteArray AusscheidungRanglisteCsv(const Ausscheidungsfinale& f, int k) {
     const AusscheidungsStand st = BerechneAusscheidung(f, k);
     const std::vector<int> punkte = Stechpunkte(f, st.NachSchuss);
-    QStringList kopf{QStringLiteral("Platz"),   QStringLiteral("StartNr"),
-                     QStringLiteral("Name"),    QStringLiteral("Verein"),
-                     QStringLiteral("Summe"),   QStringLiteral("AusgeschiedenNach"),
+    QStringList kopf{QStringLiteral("Platz"),    QStringLiteral("StartNr"),
+                     QStringLiteral("Name"),     QStringLiteral("Verein"),
+                     QStringLiteral("Summe"),    QStringLiteral("AusgeschiedenNach"),
                      QStringLiteral("Medaille"), QStringLiteral("ImStechen"),
                      QStringLiteral("Abzug")};
-    for (int s = 1; s <= f.Kurs.Schuesse; ++s) kopf << QStringLiteral("S%1").arg(s);
-    for (int p : punkte) kopf << QStringLiteral("Stechen%1").arg(p);
+    for (int s = 1; s <= f.Kurs.Schuesse; ++s)
+        kopf << QStringLiteral("S%1").arg(s);
+    for (int p : punkte)
+        kopf << QStringLiteral("Stechen%1").arg(p);
     QString text = kopf.join(QLatin1Char(',')) + QLatin1Char('\n');
     for (const Zeile& z : Zeilen(f, st)) {
         const int n = GezaehlteSchuesse(*z.platz, st.NachSchuss);
         int32_t abzug = 0;
         for (const AFAbzug& a : z.t->Abzuege)
             if (a.Schuss <= n) abzug += a.Ringe;
-        QStringList felder{QString::number(z.platz->Platz), QString::number(z.t->StartNr),
-                           CsvFeld(z.t->Name), CsvFeld(z.t->Verein), Ringe(z.platz->Summe),
-                           z.platz->AusgeschiedenNach ? QString::number(z.platz->AusgeschiedenNach) : QString(),
+        QStringList felder{QString::number(z.platz->Platz),
+                           QString::number(z.t->StartNr),
+                           CsvFeld(z.t->Name),
+                           CsvFeld(z.t->Verein),
+                           Ringe(z.platz->Summe),
+                           z.platz->AusgeschiedenNach ? QString::number(z.platz->AusgeschiedenNach)
+                                                      : QString(),
                            z.platz->Medaille ? QString::number(z.platz->Medaille) : QString(),
                            z.platz->ImStechen ? QStringLiteral("1") : QString(),
                            abzug ? Ringe(abzug) : QString()};
@@ -596,7 +646,8 @@ QByteArray AusscheidungRanglisteJson(const Ausscheidungsfinale& f, int k) {
             .Zahl("Platz", st.Stechen->Platz)
             .Zahl("NaechsterStechschuss", st.Stechen->NaechsterSchuss + 1)
             .ListeAnfang("StartNr");
-        for (int t : st.Stechen->Teilnehmer) j.Zahl(nr(t));
+        for (int t : st.Stechen->Teilnehmer)
+            j.Zahl(nr(t));
         j.ListeEnde().ObjektEnde();
     } else {
         j.Roh("Stechen", "null");
@@ -609,7 +660,8 @@ QByteArray AusscheidungRanglisteJson(const Ausscheidungsfinale& f, int k) {
             .Zahl("StartNr", nr(a.Teilnehmer))
             .Zahl("Stechschuesse", a.Stechschuesse)
             .ListeAnfang("Gleichstand");
-        for (int t : a.Gleichstand) j.Zahl(nr(t));
+        for (int t : a.Gleichstand)
+            j.Zahl(nr(t));
         j.ListeEnde().ObjektEnde();
     }
     j.ListeEnde();
@@ -626,8 +678,11 @@ QByteArray AusscheidungRanglisteJson(const Ausscheidungsfinale& f, int k) {
             j.Zahl("AusgeschiedenNach", z.platz->AusgeschiedenNach);
         else
             j.Roh("AusgeschiedenNach", "null");
-        j.Zahl("Medaille", z.platz->Medaille).Wahr("ImStechen", z.platz->ImStechen).ListeAnfang("Schuesse");
-        for (int s = 1; s <= n; ++s) j.Roh(nullptr, RingeJson(z.t->Wert(s)));
+        j.Zahl("Medaille", z.platz->Medaille)
+            .Wahr("ImStechen", z.platz->ImStechen)
+            .ListeAnfang("Schuesse");
+        for (int s = 1; s <= n; ++s)
+            j.Roh(nullptr, RingeJson(z.t->Wert(s)));
         j.ListeEnde().ObjektAnfang("Stechschuesse");
         for (int p : punkte) {
             const auto it = z.t->Stechschuesse.find(p);
@@ -635,7 +690,8 @@ QByteArray AusscheidungRanglisteJson(const Ausscheidungsfinale& f, int k) {
             if (z.platz->AusgeschiedenNach && p > z.platz->AusgeschiedenNach) continue;
             const QByteArray schluessel = QByteArray::number(p);
             j.ListeAnfang(schluessel.constData());
-            for (const AFSchuss& s : it->second) j.Roh(nullptr, RingeJson(s.Ringe));
+            for (const AFSchuss& s : it->second)
+                j.Roh(nullptr, RingeJson(s.Ringe));
             j.ListeEnde();
         }
         j.ObjektEnde().ListeAnfang("Abzuege");
@@ -655,22 +711,26 @@ QByteArray AusscheidungRanglisteJson(const Ausscheidungsfinale& f, int k) {
 QByteArray AusscheidungRanglisteHtml(const Ausscheidungsfinale& f, int k) {
     const AusscheidungsStand st = BerechneAusscheidung(f, k);
     auto h = [](const QString& s) { return s.toHtmlEscaped(); };
-    QString titel = QStringLiteral("%1 – nach Schuss %2").arg(h(f.Kurs.Bezeichnung)).arg(st.NachSchuss);
-    QString text = QStringLiteral("<!DOCTYPE html>\n<html lang=\"de\">\n<head>\n<meta charset=\"utf-8\">\n"
-                                  "<title>%1</title>\n<style>body{font-family:sans-serif}"
-                                  "td,th{padding:2px 8px}td.z{text-align:right}"
-                                  "tr.aus td{color:#777}</style>\n</head>\n<body>\n")
-                       .arg(titel);
+    QString titel =
+        QStringLiteral("%1 – nach Schuss %2").arg(h(f.Kurs.Bezeichnung)).arg(st.NachSchuss);
+    QString text =
+        QStringLiteral("<!DOCTYPE html>\n<html lang=\"de\">\n<head>\n<meta charset=\"utf-8\">\n"
+                       "<title>%1</title>\n<style>body{font-family:sans-serif}"
+                       "td,th{padding:2px 8px}td.z{text-align:right}"
+                       "tr.aus td{color:#777}</style>\n</head>\n<body>\n")
+            .arg(titel);
     for (const QString& z : f.Kopfzeilen)
         if (!z.isEmpty()) text += QStringLiteral("<p>%1</p>\n").arg(h(z));
     text += QStringLiteral("<h1>%1</h1>\n<table>\n<tr><th>Platz</th><th>StartNr</th><th>Name</th>"
                            "<th>Verein</th><th>Summe</th><th>Ausgeschieden</th></tr>\n")
                 .arg(titel);
     for (const Zeile& z : Zeilen(f, st))
-        text += QStringLiteral("<tr%1><td class=\"z\">%2</td><td class=\"z\">%3</td><td>%4</td><td>%5</td>"
-                               "<td class=\"z\">%6</td><td>%7</td></tr>\n")
+        text += QStringLiteral(
+                    "<tr%1><td class=\"z\">%2</td><td class=\"z\">%3</td><td>%4</td><td>%5</td>"
+                    "<td class=\"z\">%6</td><td>%7</td></tr>\n")
                     .arg(z.platz->AusgeschiedenNach ? QStringLiteral(" class=\"aus\"") : QString())
-                    .arg(QString::number(z.platz->Platz) + (z.platz->ImStechen ? QStringLiteral("*") : QString()))
+                    .arg(QString::number(z.platz->Platz) +
+                         (z.platz->ImStechen ? QStringLiteral("*") : QString()))
                     .arg(z.t->StartNr)
                     .arg(h(z.t->Name), h(z.t->Verein), Ringe(z.platz->Summe),
                          z.platz->AusgeschiedenNach
@@ -710,8 +770,10 @@ int BefehlErzeuge(const QStringList& argumente) {
         return 1;
     }
     QFile json(quelle);
-    if (quelle == QLatin1String("-") ? !json.open(stdin, QIODevice::ReadOnly) : !json.open(QIODevice::ReadOnly)) {
-        Fehler(QStringLiteral("Die Datei \"%1\" kann nicht geöffnet werden: %2.").arg(quelle, json.errorString()));
+    if (quelle == QLatin1String("-") ? !json.open(stdin, QIODevice::ReadOnly)
+                                     : !json.open(QIODevice::ReadOnly)) {
+        Fehler(QStringLiteral("Die Datei \"%1\" kann nicht geöffnet werden: %2.")
+                   .arg(quelle, json.errorString()));
         return 2;
     }
     QString fehler;

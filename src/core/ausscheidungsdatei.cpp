@@ -18,13 +18,15 @@ void AltenFehlerVergessen(Zustand& z, const QString& neuerPfad) {
 } // namespace
 
 QString FinalartText(FinalArt art) {
-    return art == FinalArt::Ausscheidung ? QStringLiteral("Finale ISSF (24 Schuss, Ausscheidung)")
-                                         : QStringLiteral("Finale klassisch (10 Schuss + Vorkampf)");
+    return art == FinalArt::Ausscheidung
+               ? QStringLiteral("Finale ISSF (24 Schuss, Ausscheidung)")
+               : QStringLiteral("Finale klassisch (10 Schuss + Vorkampf)");
 }
 
 QString GeladeneFinalart(const Zustand& z) {
     if (!z.Ausscheidung) return FinalartText(FinalArt::Klassisch);
-    return FinalartText(FinalArt::Ausscheidung) + QStringLiteral(" – ") + z.Ausscheidung->Kurs.Bezeichnung;
+    return FinalartText(FinalArt::Ausscheidung) + QStringLiteral(" – ") +
+           z.Ausscheidung->Kurs.Bezeichnung;
 }
 
 bool AusscheidungSichern(Zustand& z, QString* grund) {
@@ -46,7 +48,8 @@ bool AusscheidungSichern(Zustand& z, QString* grund) {
     return d->Abgleichen(*z.Ausscheidung, grund);
 }
 
-bool AusscheidungNeu(Zustand& z, const QString& pfad, const Ausscheidungsfinale& f, QString* fehler) {
+bool AusscheidungNeu(Zustand& z, const QString& pfad, const Ausscheidungsfinale& f,
+                     QString* fehler) {
     // The file open now may be the one replaced: its connection goes first.
     if (z.AusscheidungsDatei) z.AusscheidungsDatei->Schliessen();
     auto d = std::make_shared<TFinaleDatei>();

@@ -21,7 +21,8 @@ QString GeladeneFinalart(const Zustand& z);
 bool AusscheidungSichern(Zustand& z, QString* grund);
 // Makes f the loaded final in a new file at pfad (replacing one there); z is unchanged when
 // it fails (the message in fehler).
-bool AusscheidungNeu(Zustand& z, const QString& pfad, const Ausscheidungsfinale& f, QString* fehler);
+bool AusscheidungNeu(Zustand& z, const QString& pfad, const Ausscheidungsfinale& f,
+                     QString* fehler);
 // Loads the final of the file at pfad; z is unchanged when it cannot be read.
 bool AusscheidungLaden(Zustand& z, const QString& pfad, QString* fehler);
 // Back to the classic final: the elimination final and its file are let go.

@@ -152,7 +152,8 @@ QAction* TForm1::Aktion(Menuebefehl befehl) const {
 
 void TForm1::TitelSetzen() {
     const QString titel = FensterTitel(m_z, QStringLiteral("Tarvik"));
-    setWindowTitle(m_z.Ausscheidung ? titel + QStringLiteral(" – ") + GeladeneFinalart(m_z) : titel);
+    setWindowTitle(m_z.Ausscheidung ? titel + QStringLiteral(" – ") + GeladeneFinalart(m_z)
+                                    : titel);
     m_finalart->setText(GeladeneFinalart(m_z));
 }
 
@@ -230,10 +231,10 @@ bool TForm1::PfadPruefen(const QString& pfad) {
 
 void TForm1::Neu1Click() {
     // The classic final first: it is what "Neu" made before there was a choice.
-    const int art = m_p.Auswahl(this, QStringLiteral("Welches Finale soll angelegt werden?"),
-                                QStringLiteral("Neues Finale"),
-                                {FinalartText(FinalArt::Klassisch), FinalartText(FinalArt::Ausscheidung)},
-                                0);
+    const int art =
+        m_p.Auswahl(this, QStringLiteral("Welches Finale soll angelegt werden?"),
+                    QStringLiteral("Neues Finale"),
+                    {FinalartText(FinalArt::Klassisch), FinalartText(FinalArt::Ausscheidung)}, 0);
     if (art < 0) return;
     if (art == 1) {
         NeuAusscheidung();
@@ -260,7 +261,8 @@ void TForm1::Neu1Click() {
 void TForm1::NeuAusscheidung() {
     QStringList namen;
     const QList<Disziplin> disziplinen = Disziplinen();
-    for (const Disziplin& d : disziplinen) namen << d.Bezeichnung;
+    for (const Disziplin& d : disziplinen)
+        namen << d.Bezeichnung;
     const int wahl = m_p.Auswahl(this, QStringLiteral("Disziplin:"),
                                  FinalartText(FinalArt::Ausscheidung), namen, 0);
     if (wahl < 0 || wahl >= disziplinen.size()) return;
@@ -282,7 +284,7 @@ void TForm1::NeuAusscheidung() {
     const QDate heute = QDate::currentDate();
     f.Kopfzeilen = {m_z.Veranstalter, QStringLiteral("Finalschießen"), QString(),
                     QStringLiteral("am ") + QString::asprintf("%02d.%02d.%d", heute.day(),
-                                                             heute.month(), heute.year())};
+                                                              heute.month(), heute.year())};
     QString fehler;
     bool angelegt = false;
     {

@@ -67,11 +67,12 @@ TFormKopfzeilen::TFormKopfzeilen(Zustand& z, Plattform& p, QWidget* eltern)
 void TFormKopfzeilen::showEvent(QShowEvent* ereignis) {
     setWindowTitle(FensterTitel(m_z, QStringLiteral("Kopfzeilen")));
     const auto& d = m_z.WettkampfDaten;
-    QString texte[] = {TextLesen(d.Kopfzeile1), TextLesen(d.Kopfzeile2),
-                       TextLesen(d.Kopfzeile3), TextLesen(d.Kopfzeile4)};
+    QString texte[] = {TextLesen(d.Kopfzeile1), TextLesen(d.Kopfzeile2), TextLesen(d.Kopfzeile3),
+                       TextLesen(d.Kopfzeile4)};
     // An elimination final keeps its header lines in its own file.
     if (m_z.Ausscheidung)
-        for (std::size_t i = 0; i < std::size(texte); ++i) texte[i] = m_z.Ausscheidung->Kopfzeilen[i];
+        for (std::size_t i = 0; i < std::size(texte); ++i)
+            texte[i] = m_z.Ausscheidung->Kopfzeilen[i];
     for (std::size_t i = 0; i < m_zeilen.size(); ++i) {
         // A line of a final file may be longer than what can be typed here (the field holds
         // 59 characters); it is shown whole and kept whole, and only cannot grow.

@@ -38,9 +38,14 @@ QString Bild(const Ausscheidungsfinale& f) {
              .arg(k.StechschussSekunden);
     z << QStringLiteral("max %1").arg(k.MaxTeilnehmer);
     for (const Abschnitt& a : k.Abschnitte)
-        z << QStringLiteral("abschnitt %1-%2 %3").arg(a.ErsterSchuss).arg(a.LetzterSchuss).arg(a.Sekunden);
-    for (int p : k.Ausscheidungen) z << QStringLiteral("aus %1").arg(p);
-    for (const QString& kz : f.Kopfzeilen) z << QStringLiteral("kopf ") + kz;
+        z << QStringLiteral("abschnitt %1-%2 %3")
+                 .arg(a.ErsterSchuss)
+                 .arg(a.LetzterSchuss)
+                 .arg(a.Sekunden);
+    for (int p : k.Ausscheidungen)
+        z << QStringLiteral("aus %1").arg(p);
+    for (const QString& kz : f.Kopfzeilen)
+        z << QStringLiteral("kopf ") + kz;
     auto schuss = [](const AFSchuss& s) {
         return QStringLiteral("%1 %2/%3 %4 [%5] %6 %7")
             .arg(s.Ringe)
@@ -51,12 +56,19 @@ QString Bild(const Ausscheidungsfinale& f) {
             .arg(s.Ersetzt);
     };
     for (const AFTeilnehmer& t : f.Teilnehmer) {
-        z << QStringLiteral("tn %1 %2 [%3] %4 %5").arg(t.StartNr).arg(t.Name, t.Verein).arg(t.Vorkampf).arg(t.Scheibentyp);
+        z << QStringLiteral("tn %1 %2 [%3] %4 %5")
+                 .arg(t.StartNr)
+                 .arg(t.Name, t.Verein)
+                 .arg(t.Vorkampf)
+                 .arg(t.Scheibentyp);
         for (const AFSchuss& s : t.Schuesse)
-            if (s.Abgegeben()) z << QStringLiteral("  s ") + schuss(s);
-            else z << QStringLiteral("  -");
+            if (s.Abgegeben())
+                z << QStringLiteral("  s ") + schuss(s);
+            else
+                z << QStringLiteral("  -");
         for (const auto& [p, l] : t.Stechschuesse)
-            for (const AFSchuss& s : l) z << QStringLiteral("  st%1 ").arg(p) + schuss(s);
+            for (const AFSchuss& s : l)
+                z << QStringLiteral("  st%1 ").arg(p) + schuss(s);
         for (const AFAbzug& a : t.Abzuege)
             z << QStringLiteral("  abzug %1 %2 %3").arg(a.Schuss).arg(a.Ringe).arg(a.Grund);
     }
@@ -73,7 +85,8 @@ Ausscheidungsfinale Gelesen(const QString& pfad) {
 // Changes the file behind the program's back, as another tool (or damage) would.
 void Sql(const QString& pfad, const QStringList& saetze) {
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fremd"));
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fremd"));
         db.setDatabaseName(pfad);
         QVERIFY(db.open());
         for (const QString& s : saetze) {
@@ -116,7 +129,8 @@ void TestTFinaleDatei::rundreise() {
     const QString gelesen = Bild(Gelesen(Pfad("a.tfinale")));
     QCOMPARE(gelesen, Bild(f));
     // The file is a WAL database of our format.
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("pruefen"));
+    QSqlDatabase db =
+        QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("pruefen"));
     db.setDatabaseName(Pfad("a.tfinale"));
     QVERIFY(db.open());
     {
@@ -125,7 +139,9 @@ void TestTFinaleDatei::rundreise() {
         QCOMPARE(q.value(0).toString(), QStringLiteral("wal"));
         QVERIFY(q.exec(QStringLiteral("PRAGMA user_version")) && q.next());
         QCOMPARE(q.value(0).toInt(), TFinaleVersion);
-        QVERIFY(q.exec(QStringLiteral("SELECT ringe, quelle, ersetzt FROM schuss WHERE teilnehmer = 0 AND nr = 4")) && q.next());
+        QVERIFY(q.exec(QStringLiteral(
+                    "SELECT ringe, quelle, ersetzt FROM schuss WHERE teilnehmer = 0 AND nr = 4")) &&
+                q.next());
         QCOMPARE(q.value(0).toInt(), f.Teilnehmer[0].Schuesse[3].Ringe);
         QCOMPARE(q.value(2).toInt(), 870);
     }
@@ -201,14 +217,15 @@ void TestTFinaleDatei::ungueltigesWirdNichtGeschrieben() {
     QVERIFY(d.Anlegen(Pfad("e.tfinale"), BeispielFinale(), &fehler));
     const QString vorher = Bild(Gelesen(Pfad("e.tfinale")));
     QList<Ausscheidungsfinale> falsch;
-    for (int i = 0; i < 7; ++i) falsch << BeispielFinale();
+    for (int i = 0; i < 7; ++i)
+        falsch << BeispielFinale();
     falsch[0].Teilnehmer[0].Schuesse[0].Ringe = 1100;
     falsch[1].Teilnehmer[0].Scheibentyp = 5;
     falsch[2].Kurs.Abschnitte.pop_back();
     falsch[3].Teilnehmer[0].Abzuege.push_back({30, 100, {}});
     falsch[4].Teilnehmer[0].Stechschuesse[13] = {Schuss(1000)};
     falsch[5].Teilnehmer.push_back(falsch[5].Teilnehmer[0]); // a ninth finalist of eight
-    falsch[6].Kurs.MaxTeilnehmer = 9;                          // more than 6 eliminations take
+    falsch[6].Kurs.MaxTeilnehmer = 9;                        // more than 6 eliminations take
     for (const Ausscheidungsfinale& f : falsch) {
         QVERIFY(!d.Abgleichen(f, &fehler));
         QVERIFY(!fehler.isEmpty());
@@ -285,37 +302,49 @@ void TestTFinaleDatei::verbindungenWerdenFreigegeben() {
 }
 
 void TestTFinaleDatei::fremdeDateien_data() {
-    QTest::addColumn<QByteArray>("inhalt");     // raw bytes, or empty to build by SQL
-    QTest::addColumn<QStringList>("sql");       // run on a good file first
+    QTest::addColumn<QByteArray>("inhalt"); // raw bytes, or empty to build by SQL
+    QTest::addColumn<QStringList>("sql");   // run on a good file first
     QTest::addColumn<QString>("erwartet");
 
     QTest::newRow("leer") << QByteArray("") << QStringList() << "keine Tarvik-Finaldatei";
-    QTest::newRow("text") << QByteArray("Finaldatei\n1;2;3\n") << QStringList() << "keine Tarvik-Finaldatei";
-    QTest::newRow("nur kopf") << QByteArray("SQLite format 3\0", 16) << QStringList() << "beschädigt";
-    QTest::newRow("fremde datenbank") << QByteArray() << QStringList{"PRAGMA application_id=0"}
-                                      << "keine Tarvik-Finaldatei";
+    QTest::newRow("text") << QByteArray("Finaldatei\n1;2;3\n") << QStringList()
+                          << "keine Tarvik-Finaldatei";
+    QTest::newRow("nur kopf") << QByteArray("SQLite format 3\0", 16) << QStringList()
+                              << "beschädigt";
+    QTest::newRow("fremde datenbank")
+        << QByteArray() << QStringList{"PRAGMA application_id=0"} << "keine Tarvik-Finaldatei";
     QTest::newRow("ringwert") << QByteArray() << QStringList{"UPDATE schuss SET ringe = 5000"}
                               << "beschädigt: ein Schuss";
-    QTest::newRow("text statt zahl") << QByteArray() << QStringList{"UPDATE schuss SET ringe = 'zehn'"}
-                                     << "beschädigt: ein Schuss";
-    QTest::newRow("schuss ohne teilnehmer") << QByteArray() << QStringList{"UPDATE schuss SET teilnehmer = 99 WHERE nr = 1 AND teilnehmer = 0"}
-                                            << "beschädigt: ein Schuss ohne";
-    QTest::newRow("riesige schusszahl") << QByteArray() << QStringList{"UPDATE ablauf SET schuesse = 2000000000"}
-                                        << "beschädigt: der Ablauf";
-    QTest::newRow("luecke in abschnitten") << QByteArray() << QStringList{"DELETE FROM abschnitt WHERE nr = 3"}
-                                           << "beschädigt: Ablauf";
-    QTest::newRow("lücke bei teilnehmern") << QByteArray() << QStringList{"DELETE FROM teilnehmer WHERE pos = 2"}
-                                           << "beschädigt: die Teilnehmer";
-    QTest::newRow("mehr teilnehmer als platz") << QByteArray() << QStringList{"UPDATE ablauf SET max_teilnehmer = 5"}
-                                               << "8 Teilnehmer (höchstens 5)";
-    QTest::newRow("tabelle fehlt") << QByteArray() << QStringList{"DROP TABLE abzug"} << "beschädigt: die Abzüge";
-    QTest::newRow("klassische art") << QByteArray() << QStringList{"UPDATE finale SET art = 0"}
-                                    << "keine Ausscheidungsfinale";
-    QTest::newRow("trigger") << QByteArray()
-                             << QStringList{"CREATE TRIGGER t AFTER INSERT ON schuss BEGIN DELETE FROM schuss; END"}
-                             << "Trigger";
-    QTest::newRow("stechen ohne ausscheidung") << QByteArray() << QStringList{"UPDATE stechschuss SET punkt = 13"}
-                                               << "ein Stechschuss ohne";
+    QTest::newRow("text statt zahl")
+        << QByteArray() << QStringList{"UPDATE schuss SET ringe = 'zehn'"}
+        << "beschädigt: ein Schuss";
+    QTest::newRow("schuss ohne teilnehmer")
+        << QByteArray()
+        << QStringList{"UPDATE schuss SET teilnehmer = 99 WHERE nr = 1 AND teilnehmer = 0"}
+        << "beschädigt: ein Schuss ohne";
+    QTest::newRow("riesige schusszahl")
+        << QByteArray() << QStringList{"UPDATE ablauf SET schuesse = 2000000000"}
+        << "beschädigt: der Ablauf";
+    QTest::newRow("luecke in abschnitten")
+        << QByteArray() << QStringList{"DELETE FROM abschnitt WHERE nr = 3"}
+        << "beschädigt: Ablauf";
+    QTest::newRow("lücke bei teilnehmern")
+        << QByteArray() << QStringList{"DELETE FROM teilnehmer WHERE pos = 2"}
+        << "beschädigt: die Teilnehmer";
+    QTest::newRow("mehr teilnehmer als platz")
+        << QByteArray() << QStringList{"UPDATE ablauf SET max_teilnehmer = 5"}
+        << "8 Teilnehmer (höchstens 5)";
+    QTest::newRow("tabelle fehlt")
+        << QByteArray() << QStringList{"DROP TABLE abzug"} << "beschädigt: die Abzüge";
+    QTest::newRow("klassische art")
+        << QByteArray() << QStringList{"UPDATE finale SET art = 0"} << "keine Ausscheidungsfinale";
+    QTest::newRow("trigger")
+        << QByteArray()
+        << QStringList{"CREATE TRIGGER t AFTER INSERT ON schuss BEGIN DELETE FROM schuss; END"}
+        << "Trigger";
+    QTest::newRow("stechen ohne ausscheidung")
+        << QByteArray() << QStringList{"UPDATE stechschuss SET punkt = 13"}
+        << "ein Stechschuss ohne";
     QTest::newRow("abgeschnitten") << QByteArray("kurz") << QStringList() << "beschädigt";
 }
 
@@ -339,7 +368,11 @@ void TestTFinaleDatei::fremdeDateien() {
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(inhalt);
     }
-    const QByteArray vorher = [&] { QFile f(pfad); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    const QByteArray vorher = [&] {
+        QFile f(pfad);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
     TFinaleDatei d;
     QVERIFY(!d.Oeffnen(pfad, &fehler));
     QVERIFY2(fehler.contains(erwartet), qPrintable(fehler));
@@ -365,9 +398,12 @@ void TestTFinaleDatei::spaeteresFormatAbgelehnt() {
                QStringLiteral("ALTER TABLE schuss ADD COLUMN neu INTEGER")});
     TFinaleDatei d;
     QVERIFY(!d.Oeffnen(pfad, &fehler));
-    QVERIFY2(fehler.contains(QStringLiteral("Dateiformat %1 einer neueren Tarvik-Version").arg(TFinaleVersion + 1)),
+    QVERIFY2(
+        fehler.contains(
+            QStringLiteral("Dateiformat %1 einer neueren Tarvik-Version").arg(TFinaleVersion + 1)),
+        qPrintable(fehler));
+    QVERIFY2(fehler.contains(QStringLiteral("nur das Dateiformat %1").arg(TFinaleVersion)),
              qPrintable(fehler));
-    QVERIFY2(fehler.contains(QStringLiteral("nur das Dateiformat %1").arg(TFinaleVersion)), qPrintable(fehler));
     // Not changed by the attempt: the later program still finds its file as it left it.
     Sql(pfad, {QStringLiteral("SELECT neu FROM schuss")});
 }
@@ -396,17 +432,23 @@ void TestTFinaleDatei::killBeimSchreiben() {
         }
         QVERIFY2(!gemeldet.empty(), kind.readAllStandardError().constData());
         const int n = anfang.Anzahl();
-        std::pair<int, int> naechste = letzte.first + 1 < n ? std::pair{letzte.first + 1, letzte.second}
-                                                            : std::pair{0, letzte.second % 24 + 1};
+        std::pair<int, int> naechste = letzte.first + 1 < n
+                                           ? std::pair{letzte.first + 1, letzte.second}
+                                           : std::pair{0, letzte.second % 24 + 1};
         Ausscheidungsfinale f;
         QVERIFY2(TFinaleLesen(pfad, f, &fehler), qPrintable(fehler));
         for (int t = 0; t < n; ++t)
             for (int s = 1; s <= 24; ++s) {
                 const auto it = gemeldet.find({t, s});
-                const int32_t soll = it != gemeldet.end() ? it->second : anfang.Teilnehmer[size_t(t)].Wert(s);
-                if (std::pair{t, s} == naechste && f.Teilnehmer[size_t(t)].Wert(s) != soll) continue;
+                const int32_t soll =
+                    it != gemeldet.end() ? it->second : anfang.Teilnehmer[size_t(t)].Wert(s);
+                if (std::pair{t, s} == naechste && f.Teilnehmer[size_t(t)].Wert(s) != soll)
+                    continue;
                 QVERIFY2(f.Teilnehmer[size_t(t)].Wert(s) == soll,
-                         qPrintable(QStringLiteral("Runde %1, Teilnehmer %2, Schuss %3").arg(runde).arg(t).arg(s)));
+                         qPrintable(QStringLiteral("Runde %1, Teilnehmer %2, Schuss %3")
+                                        .arg(runde)
+                                        .arg(t)
+                                        .arg(s)));
             }
         // And it can be written on.
         TFinaleDatei d;

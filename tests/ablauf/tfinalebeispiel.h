@@ -36,8 +36,8 @@ inline Ausscheidungsfinale BeispielFinale(int teilnehmer = 8) {
     f.Ausrichten();
     for (int i = 0; i < teilnehmer; ++i)
         for (int s = 0; s < 12; ++s)
-            f.Teilnehmer[size_t(i)].Schuesse[size_t(s)] =
-                Schuss(900 + (i * 7 + s * 13) % 90, s % 3 ? QStringLiteral("Disag RM III") : QString());
+            f.Teilnehmer[size_t(i)].Schuesse[size_t(s)] = Schuss(
+                900 + (i * 7 + s * 13) % 90, s % 3 ? QStringLiteral("Disag RM III") : QString());
     if (teilnehmer < 4) return f;
     f.Teilnehmer[0].Schuesse[3].Ersetzt = 870;
     f.Teilnehmer[1].Schuesse[4] = Schuss(0); // a miss is a shot

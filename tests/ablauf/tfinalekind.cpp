@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
     for (int runde = 0;; ++runde)
         for (int schuss = 1; schuss <= d.Stand().Kurs.Schuesse; ++schuss)
             for (int t = 0; t < n; ++t) {
-                if (!d.SchussSchreiben(t, schuss, test::Schuss(runde % 100 + schuss * 10 + t), &fehler)) {
+                if (!d.SchussSchreiben(t, schuss, test::Schuss(runde % 100 + schuss * 10 + t),
+                                       &fehler)) {
                     std::fprintf(stderr, "%s\n", fehler.toUtf8().constData());
                     return 3;
                 }

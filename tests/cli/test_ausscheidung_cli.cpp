@@ -41,7 +41,8 @@ void Schreiben(const QString& pfad, const QByteArray& inhalt) {
     f.write(inhalt);
 }
 
-const char kBeispiel[] = R"({"Art": "ISSF", "Disziplin": "LG10", "Kopfzeilen": ["Verein", "Finale", "", ""],
+const char kBeispiel[] =
+    R"({"Art": "ISSF", "Disziplin": "LG10", "Kopfzeilen": ["Verein", "Finale", "", ""],
  "Teilnehmer": [
    {"StartNr": 3, "Name": "Anna Berger", "Vorkampf": 627.4,
     "Schuesse": [10.4, 9.8],
@@ -107,7 +108,10 @@ void TestAusscheidungCli::rundreise_data() {
 void TestAusscheidungCli::rundreise() {
     QFETCH(int, beispiel);
     Ausscheidungsfinale f = BeispielAufbauen(Ausscheidungsbeispiele()[size_t(beispiel)]);
-    f.Kopfzeilen = {QStringLiteral("Schützen \"Tell\""), QStringLiteral("Ä\\Ö"), {}, QStringLiteral("Zeile\nzwei")};
+    f.Kopfzeilen = {QStringLiteral("Schützen \"Tell\""),
+                    QStringLiteral("Ä\\Ö"),
+                    {},
+                    QStringLiteral("Zeile\nzwei")};
     f.Kurs.Abschnitte[0].Sekunden = 240;
     f.Teilnehmer[0].Verein = QStringLiteral("SV Nord, Süd");
     f.Teilnehmer[0].Vorkampf = 62745;
@@ -120,7 +124,8 @@ void TestAusscheidungCli::rundreise() {
     m.LageGueltig = true;
     m.Zeit = QDateTime(QDate(2026, 5, 1), QTime(9, 30, 15, 250), Qt::UTC);
     m.Ersetzt = 985;
-    for (auto& [punkt, liste] : f.Teilnehmer[0].Stechschuesse) liste.front().Quelle = QStringLiteral("SAM 4000");
+    for (auto& [punkt, liste] : f.Teilnehmer[0].Stechschuesse)
+        liste.front().Quelle = QStringLiteral("SAM 4000");
     QString fehler;
     QVERIFY(TFinaleSchreiben(Pfad("a.tfinale"), f, &fehler));
     const Lauf erst = Starten({"zeige", Pfad("a.tfinale")});
@@ -136,7 +141,8 @@ void TestAusscheidungCli::rundreise() {
     QVERIFY(TFinaleLesen(Pfad("b.tfinale"), g, &fehler));
     QCOMPARE(cli::AusscheidungAlsJson(g), cli::AusscheidungAlsJson(f));
     for (int t = 0; t < f.Anzahl(); ++t)
-        for (int s = 1; s <= 24; ++s) QCOMPARE(g.Teilnehmer[size_t(t)].Wert(s), f.Teilnehmer[size_t(t)].Wert(s));
+        for (int s = 1; s <= 24; ++s)
+            QCOMPARE(g.Teilnehmer[size_t(t)].Wert(s), f.Teilnehmer[size_t(t)].Wert(s));
     const AFSchuss& n = g.Teilnehmer[0].Schuesse[2];
     QCOMPARE(n.Quelle, m.Quelle);
     QCOMPARE(n.X, -1234);
@@ -176,7 +182,8 @@ void TestAusscheidungCli::ranglisteWieVonHand() {
             QVERIFY2(p["Platz"].toInt() >= vorher, "place order");
             vorher = p["Platz"].toInt();
             QString s = QString::number(p["Platz"].toInt());
-            if (!p["AusgeschiedenNach"].isNull()) s += QStringLiteral("a%1").arg(p["AusgeschiedenNach"].toInt());
+            if (!p["AusgeschiedenNach"].isNull())
+                s += QStringLiteral("a%1").arg(p["AusgeschiedenNach"].toInt());
             zeile[p["StartNr"].toInt() - 1] = s;
         }
         QCOMPARE(zeile.join(' '), QString::fromLatin1(b.plaetze[size_t(k)]));
@@ -193,7 +200,8 @@ void TestAusscheidungCli::ranglisteWieVonHand() {
 void TestAusscheidungCli::csvUndTextUndHtml() {
     Ausscheidungsfinale f = BeispielAufbauen(Ausscheidungsbeispiele()[0]);
     f.Teilnehmer[7].Name = QStringLiteral("Hans, \"der Zweite\"");
-    for (AFTeilnehmer& t : f.Teilnehmer) t.Stechschuesse.erase(12); // the shoot-off at 12 is open
+    for (AFTeilnehmer& t : f.Teilnehmer)
+        t.Stechschuesse.erase(12); // the shoot-off at 12 is open
     QString fehler;
     QVERIFY(TFinaleSchreiben(Pfad("c.tfinale"), f, &fehler));
 
@@ -201,22 +209,29 @@ void TestAusscheidungCli::csvUndTextUndHtml() {
     QCOMPARE(l.rc, 0);
     const QList<QByteArray> zeilen = l.aus.trimmed().split('\n');
     QCOMPARE(zeilen.size(), 9);
-    QVERIFY(zeilen[0].startsWith("Platz,StartNr,Name,Verein,Summe,AusgeschiedenNach,Medaille,ImStechen,Abzug,S1,S2,"));
+    QVERIFY(zeilen[0].startsWith(
+        "Platz,StartNr,Name,Verein,Summe,AusgeschiedenNach,Medaille,ImStechen,Abzug,S1,S2,"));
     QVERIFY(zeilen[0].endsWith(",S24,Stechen12"));
-    QCOMPARE(zeilen[1], QByteArray("1,1,A,,120.0,,,,,10.0,10.0,10.0,10.0,10.0,10.0,10.0,10.0,10.0,10.0,10.0,10.0,,,,,,,,,,,,,"));
-    QCOMPARE(zeilen[8], QByteArray("7,8,\"Hans, \"\"der Zweite\"\"\",,119.0,,,1,,9.0,10.0,10.0,10.0,10.0,10.0,10.0,10.0,10.0,10.0,10.0,10.0,,,,,,,,,,,,,"));
+    QCOMPARE(zeilen[1], QByteArray("1,1,A,,120.0,,,,,10.0,10.0,10.0,10.0,10.0,10.0,10.0,10.0,10.0,"
+                                   "10.0,10.0,10.0,,,,,,,,,,,,,"));
+    QCOMPARE(zeilen[8], QByteArray("7,8,\"Hans, \"\"der "
+                                   "Zweite\"\"\",,119.0,,,1,,9.0,10.0,10.0,10.0,10.0,10.0,10.0,10."
+                                   "0,10.0,10.0,10.0,10.0,,,,,,,,,,,,,"));
 
     l = Starten({"rangliste", Pfad("c.tfinale"), "--nach-schuss", "12"});
     QCOMPARE(l.rc, 0);
-    QVERIFY2(l.aus.contains("Stechen um Platz 8 nach Schuss 12 offen: StartNr 7, 8"), l.aus.constData());
+    QVERIFY2(l.aus.contains("Stechen um Platz 8 nach Schuss 12 offen: StartNr 7, 8"),
+             l.aus.constData());
     QVERIFY2(l.aus.contains("\n   7*        8  Hans, \"der Zweite\"  119.0\n"), l.aus.constData());
 
     // After 24 with every shoot-off: places, eliminations and the shoot-off shots per point.
-    QVERIFY(TFinaleSchreiben(Pfad("d.tfinale"), BeispielAufbauen(Ausscheidungsbeispiele()[0]), &fehler));
+    QVERIFY(TFinaleSchreiben(Pfad("d.tfinale"), BeispielAufbauen(Ausscheidungsbeispiele()[0]),
+                             &fehler));
     l = Starten({"rangliste", Pfad("d.tfinale"), "--format", "csv"}); // without --nach-schuss: all
     QCOMPARE(l.rc, 0);
     const QList<QByteArray> ende = l.aus.trimmed().split('\n');
-    QVERIFY(ende[0].endsWith(",S24,Stechen12,Stechen14,Stechen16,Stechen18,Stechen20,Stechen22,Stechen24"));
+    QVERIFY(ende[0].endsWith(
+        ",S24,Stechen12,Stechen14,Stechen16,Stechen18,Stechen20,Stechen22,Stechen24"));
     QVERIFY2(ende[3].startsWith("3,2,B,,219.0,22,3,,,"), ende[3].constData());
     QVERIFY(ende[3].endsWith(",,,,,9.9 10.6,10.0,"));
     QVERIFY2(ende[4].startsWith("4,3,C,,199.0,20,,,2.0,"), ende[4].constData());
@@ -235,30 +250,51 @@ void TestAusscheidungCli::falscheEingaben_data() {
     QTest::addColumn<QByteArray>("json");
     QTest::addColumn<QString>("meldung");
     QTest::newRow("kein json") << QByteArray("{\"Art\": ") << "kein gültiges JSON";
-    QTest::newRow("klassisch") << QByteArray(R"({"Art": "klassisch", "Disziplin": "LG10"})") << "Art: \"ISSF\" erwartet";
-    QTest::newRow("disziplin") << QByteArray(R"({"Art": "ISSF", "Disziplin": "LG15"})") << "Disziplin: eine von LG10, LP10";
-    QTest::newRow("tippfehler") << QByteArray(R"({"Art": "ISSF", "Disziplin": "LG10", "Teilnehmer": [{"StartNr": 1, "Schüsse": []}]})")
-                                << "unbekannter Schlüssel \"Schüsse\"";
-    QTest::newRow("ringwert") << QByteArray(R"({"Art": "ISSF", "Disziplin": "LG10", "Teilnehmer": [{"StartNr": 1, "Schuesse": [10.4, 11.0]}]})")
-                              << "Schuesse[1]: 11 ist kein Ringwert";
-    QTest::newRow("drei stellen") << QByteArray(R"({"Art": "ISSF", "Disziplin": "LG10", "Teilnehmer": [{"StartNr": 1, "Schuesse": [10.456]}]})")
-                                  << "ist kein Ringwert";
-    QTest::newRow("25 schuesse") << QByteArray(R"({"Art": "ISSF", "Disziplin": "LG10", "Teilnehmer": [{"StartNr": 1, "Schuesse": [)" +
-                                               QByteArray("10,").repeated(24) + "10]}]}")
-                                 << "25 Werte, höchstens 24";
-    QTest::newRow("doppelt") << QByteArray(R"({"Art": "ISSF", "Disziplin": "LG10", "Teilnehmer": [{"StartNr": 1}, {"StartNr": 1}]})")
-                             << "StartNr 1 doppelt";
-    QTest::newRow("stechen 13") << QByteArray(R"({"Art": "ISSF", "Disziplin": "LG10", "Teilnehmer": [{"StartNr": 1, "Stechschuesse": {"13": [10.0]}}]})")
-                                << "Stechschuesse \"13\": kein Ausscheidungspunkt";
-    QTest::newRow("abzug") << QByteArray(R"({"Art": "ISSF", "Disziplin": "LG10", "Teilnehmer": [{"StartNr": 1, "Abzuege": [{"Schuss": 30, "Ringe": 2}]}]})")
-                           << "Abzug.Schuss: ganze Zahl von 1 bis 24";
+    QTest::newRow("klassisch") << QByteArray(R"({"Art": "klassisch", "Disziplin": "LG10"})")
+                               << "Art: \"ISSF\" erwartet";
+    QTest::newRow("disziplin") << QByteArray(R"({"Art": "ISSF", "Disziplin": "LG15"})")
+                               << "Disziplin: eine von LG10, LP10";
+    QTest::newRow("tippfehler")
+        << QByteArray(
+               R"({"Art": "ISSF", "Disziplin": "LG10", "Teilnehmer": [{"StartNr": 1, "Schüsse": []}]})")
+        << "unbekannter Schlüssel \"Schüsse\"";
+    QTest::newRow("ringwert")
+        << QByteArray(
+               R"({"Art": "ISSF", "Disziplin": "LG10", "Teilnehmer": [{"StartNr": 1, "Schuesse": [10.4, 11.0]}]})")
+        << "Schuesse[1]: 11 ist kein Ringwert";
+    QTest::newRow("drei stellen")
+        << QByteArray(
+               R"({"Art": "ISSF", "Disziplin": "LG10", "Teilnehmer": [{"StartNr": 1, "Schuesse": [10.456]}]})")
+        << "ist kein Ringwert";
+    QTest::newRow("25 schuesse")
+        << QByteArray(
+               R"({"Art": "ISSF", "Disziplin": "LG10", "Teilnehmer": [{"StartNr": 1, "Schuesse": [)" +
+               QByteArray("10,").repeated(24) + "10]}]}")
+        << "25 Werte, höchstens 24";
+    QTest::newRow("doppelt")
+        << QByteArray(
+               R"({"Art": "ISSF", "Disziplin": "LG10", "Teilnehmer": [{"StartNr": 1}, {"StartNr": 1}]})")
+        << "StartNr 1 doppelt";
+    QTest::newRow("stechen 13")
+        << QByteArray(
+               R"({"Art": "ISSF", "Disziplin": "LG10", "Teilnehmer": [{"StartNr": 1, "Stechschuesse": {"13": [10.0]}}]})")
+        << "Stechschuesse \"13\": kein Ausscheidungspunkt";
+    QTest::newRow("abzug")
+        << QByteArray(
+               R"({"Art": "ISSF", "Disziplin": "LG10", "Teilnehmer": [{"StartNr": 1, "Abzuege": [{"Schuss": 30, "Ringe": 2}]}]})")
+        << "Abzug.Schuss: ganze Zahl von 1 bis 24";
     QTest::newRow("neun") << QByteArray(R"({"Art": "ISSF", "Disziplin": "LG10", "Teilnehmer": [)" +
-                                        QByteArray(R"({"StartNr": 1},)").repeated(8) + R"({"StartNr": 9}]})")
+                                        QByteArray(R"({"StartNr": 1},)").repeated(8) +
+                                        R"({"StartNr": 9}]})")
                           << "9 Teilnehmer, höchstens 8";
-    QTest::newRow("details ohne schuss") << QByteArray(R"({"Art": "ISSF", "Disziplin": "LG10", "Teilnehmer": [{"StartNr": 1, "Schuesse": [10.0], "Details": [{"Schuss": 2, "Quelle": "x"}]}]})")
-                                         << "Details: zu einem Schuss, der nicht abgegeben ist";
-    QTest::newRow("ablauf") << QByteArray(R"({"Art": "ISSF", "Disziplin": "LG10", "Ablauf": {"Abschnitte": [{"Erster": 1, "Letzter": 5, "Sekunden": 250}]}})")
-                            << "die Abschnitte decken nicht";
+    QTest::newRow("details ohne schuss")
+        << QByteArray(
+               R"({"Art": "ISSF", "Disziplin": "LG10", "Teilnehmer": [{"StartNr": 1, "Schuesse": [10.0], "Details": [{"Schuss": 2, "Quelle": "x"}]}]})")
+        << "Details: zu einem Schuss, der nicht abgegeben ist";
+    QTest::newRow("ablauf")
+        << QByteArray(
+               R"({"Art": "ISSF", "Disziplin": "LG10", "Ablauf": {"Abschnitte": [{"Erster": 1, "Letzter": 5, "Sekunden": 250}]}})")
+        << "die Abschnitte decken nicht";
 }
 
 void TestAusscheidungCli::falscheEingaben() {
@@ -273,7 +309,8 @@ void TestAusscheidungCli::falscheEingaben() {
 
 void TestAusscheidungCli::dateiFehler() {
     QString fehler;
-    QVERIFY(TFinaleSchreiben(Pfad("neu.tfinale"), BeispielAufbauen(Ausscheidungsbeispiele()[2]), &fehler));
+    QVERIFY(TFinaleSchreiben(Pfad("neu.tfinale"), BeispielAufbauen(Ausscheidungsbeispiele()[2]),
+                             &fehler));
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("x"));
         db.setDatabaseName(Pfad("neu.tfinale"));
@@ -282,8 +319,9 @@ void TestAusscheidungCli::dateiFehler() {
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("x"));
-    for (const QStringList& aufruf : {QStringList{"zeige", Pfad("neu.tfinale")},
-                                      QStringList{"rangliste", Pfad("neu.tfinale"), "--format", "json"}}) {
+    for (const QStringList& aufruf :
+         {QStringList{"zeige", Pfad("neu.tfinale")},
+          QStringList{"rangliste", Pfad("neu.tfinale"), "--format", "json"}}) {
         const Lauf l = Starten(aufruf);
         QCOMPARE(l.rc, 2);
         QVERIFY2(l.fehler.contains("Dateiformat 7 einer neueren Tarvik-Version") &&
@@ -291,7 +329,8 @@ void TestAusscheidungCli::dateiFehler() {
                  l.fehler.constData());
         QVERIFY(l.aus.isEmpty());
     }
-    QVERIFY(TFinaleSchreiben(Pfad("gut.tfinale"), BeispielAufbauen(Ausscheidungsbeispiele()[2]), &fehler));
+    QVERIFY(TFinaleSchreiben(Pfad("gut.tfinale"), BeispielAufbauen(Ausscheidungsbeispiele()[2]),
+                             &fehler));
     Lauf l = Starten({"rangliste", Pfad("gut.tfinale"), "--nach-schuss", "25"});
     QCOMPARE(l.rc, 1);
     QVERIFY(l.fehler.contains("0 bis 24"));

@@ -36,7 +36,8 @@ QByteArray Lesen(const QString& pfad) {
 
 QString NameInKonfig(const QString& pfad) {
     Zustand z;
-    return KonfigLesen(z, pfad) ? TextLesen(z.Konfiguration.Finaldatei) : QStringLiteral("unlesbar");
+    return KonfigLesen(z, pfad) ? TextLesen(z.Konfiguration.Finaldatei)
+                                : QStringLiteral("unlesbar");
 }
 
 Ausscheidungsfinale Datei(const QString& pfad) {
@@ -110,14 +111,15 @@ void TestAusscheidungsdatei::neuFragtArtKlassischIstVorgabe() {
     m_p.antworten << KnopfOk;
     m_form->Neu1Click();
     QCOMPARE(m_p.auswahlFragen.size(), 1);
-    QCOMPARE(m_p.auswahlFragen[0],
-             (QStringList{"Finale klassisch (10 Schuss + Vorkampf)", "Finale ISSF (24 Schuss, Ausscheidung)"}));
+    QCOMPARE(m_p.auswahlFragen[0], (QStringList{"Finale klassisch (10 Schuss + Vorkampf)",
+                                                "Finale ISSF (24 Schuss, Ausscheidung)"}));
     QVERIFY(!m_z.Ausscheidung);
     QCOMPARE(m_z.TeilnehmerAnzahl, 0);
     QCOMPARE(TextLesen(m_z.Konfiguration.Finaldatei), Pfad(QStringLiteral("Finale.fin")));
     QCOMPARE(m_form->findChild<QLabel*>(QStringLiteral("LabelFinalart"))->text(),
              QStringLiteral("Finale klassisch (10 Schuss + Vorkampf)"));
-    QCOMPARE(m_form->windowTitle(), QStringLiteral("Tarvik [%1]").arg(Pfad(QStringLiteral("Finale.fin"))));
+    QCOMPARE(m_form->windowTitle(),
+             QStringLiteral("Tarvik [%1]").arg(Pfad(QStringLiteral("Finale.fin"))));
 }
 
 void TestAusscheidungsdatei::neuAusscheidungUndJedeAenderungInDerDatei() {
@@ -140,9 +142,10 @@ void TestAusscheidungsdatei::neuAusscheidungUndJedeAenderungInDerDatei() {
     // The settings name it; the classic working file is as it was.
     QCOMPARE(NameInKonfig(m_z.KonfigdateiPfad), pfad);
     QCOMPARE(Lesen(m_z.ArbeitsdateiPfad), m_klassisch);
-    QCOMPARE(m_form->windowTitle(), QStringLiteral("Tarvik [%1] – Finale ISSF (24 Schuss, Ausscheidung) – "
-                                                   "Luftpistole 10 m")
-                                        .arg(pfad));
+    QCOMPARE(m_form->windowTitle(),
+             QStringLiteral("Tarvik [%1] – Finale ISSF (24 Schuss, Ausscheidung) – "
+                            "Luftpistole 10 m")
+                 .arg(pfad));
     QCOMPARE(m_form->findChild<QLabel*>(QStringLiteral("LabelFinalart"))->text(),
              QStringLiteral("Finale ISSF (24 Schuss, Ausscheidung) – Luftpistole 10 m"));
 
@@ -196,15 +199,18 @@ void TestAusscheidungsdatei::neuAbgebrochen() {
     QFETCH(QList<int>, auswahlen);
     QFETCH(QStringList, dateinamen);
     const QString name = TextLesen(m_z.Konfiguration.Finaldatei);
-    for (int a : auswahlen) m_p.auswahlen << a;
-    for (const QString& d : dateinamen) m_p.dateinamen << d;
+    for (int a : auswahlen)
+        m_p.auswahlen << a;
+    for (const QString& d : dateinamen)
+        m_p.dateinamen << d;
     const bool fehler = QTest::currentDataTag() == QByteArray("unschreibbar");
     m_form->Neu1Click();
     QVERIFY(!m_z.Ausscheidung);
     QCOMPARE(TextLesen(m_z.Konfiguration.Finaldatei), name);
     QCOMPARE(TextLesen(m_z.WettkampfDaten.Teilnehmer[0].Name), QStringLiteral("Klassik"));
     QCOMPARE(m_p.fragen.size(), fehler ? 1 : 0);
-    if (fehler) QVERIFY(m_p.letzterText().startsWith(QStringLiteral("Fehler beim Schreiben der Datei")));
+    if (fehler)
+        QVERIFY(m_p.letzterText().startsWith(QStringLiteral("Fehler beim Schreiben der Datei")));
     QCOMPARE(NameInKonfig(m_z.KonfigdateiPfad), name);
 }
 
@@ -335,7 +341,8 @@ void TestAusscheidungsdatei::programmstartMitFehlenderTFinale() {
     Zustand& z = start.zustand();
     QVERIFY(!z.Ausscheidung);
     QCOMPARE(p.fragen.size(), 1);
-    QVERIFY2(p.letzterText().contains(QStringLiteral("gibt es nicht")), qPrintable(p.letzterText()));
+    QVERIFY2(p.letzterText().contains(QStringLiteral("gibt es nicht")),
+             qPrintable(p.letzterText()));
     // The classic final of the working file, under no name.
     QCOMPARE(TextLesen(z.WettkampfDaten.Teilnehmer[0].Name), QStringLiteral("Klassik"));
     QCOMPARE(TextLesen(z.Konfiguration.Finaldatei), QString());

@@ -87,7 +87,8 @@ void TestAusscheidungsrang::offenesStechenTeiltDenPlatz_data() {
     QTest::newRow("14, halb") << 0 << 14 << 14 << 1 << "1 1 1 1 1 6* 6* 8a12" << 7 << 1;
     // Three-way: after D's safe first shot E and G go on alone.
     QTest::newRow("16, drei") << 0 << 16 << 16 << 1 << "1 1 1 4 4* 7a14 4* 8a12" << 6 << 1;
-    QTest::newRow("24, gold") << 0 << 24 << 24 << 99 << "1* 3a22 4a20 5a18 1* 7a14 6a16 8a12" << 1 << 0;
+    QTest::newRow("24, gold") << 0 << 24 << 24 << 99 << "1* 3a22 4a20 5a18 1* 7a14 6a16 8a12" << 1
+                              << 0;
     QTest::newRow("24, zwei") << 2 << 24 << 24 << 1 << "1* 1*" << 1 << 1;
 }
 
@@ -129,9 +130,9 @@ void TestAusscheidungsrang::ablaufDerAusscheidungen() {
         int punkt, platz, wer, schuesse;
         std::vector<int> gleich;
     };
-    const std::vector<Soll> soll{{12, 8, 7, 1, {6, 7}}, {14, 7, 5, 2, {5, 6}},
+    const std::vector<Soll> soll{{12, 8, 7, 1, {6, 7}},    {14, 7, 5, 2, {5, 6}},
                                  {16, 6, 6, 2, {3, 4, 6}}, {18, 5, 3, 1, {2, 3}},
-                                 {20, 4, 2, 2, {1, 2}}, {22, 3, 1, 1, {1, 4}},
+                                 {20, 4, 2, 2, {1, 2}},    {22, 3, 1, 1, {1, 4}},
                                  {24, 2, 4, 1, {0, 4}}};
     QCOMPARE(st.Ausscheidungen.size(), soll.size());
     for (size_t i = 0; i < soll.size(); ++i) {
@@ -155,7 +156,8 @@ void TestAusscheidungsrang::spaetereSchuesseZaehlenNicht() {
     for (int k = 0; k < 24; ++k) {
         Ausscheidungsfinale g = f;
         for (AFTeilnehmer& t : g.Teilnehmer)
-            for (int s = k + 1; s <= 24; ++s) t.Schuesse[size_t(s - 1)].Ringe = 1090 - s;
+            for (int s = k + 1; s <= 24; ++s)
+                t.Schuesse[size_t(s - 1)].Ringe = 1090 - s;
         QCOMPARE(Zeile(g, BerechneAusscheidung(g, k)), QString::fromLatin1(b.plaetze[size_t(k)]));
     }
 }
