@@ -404,6 +404,9 @@ void TForm1::SpeichernunterAusscheidung() {
     QString pfad = m_p.DateiSpeichern(this, dialog);
     if (pfad.isEmpty()) return;
     pfad = QDir::toNativeSeparators(pfad);
+    // Start-up knows the kind of final by the name: under another name the classic
+    // "Speichern" would later overwrite this file.
+    if (!IstTFinaleName(pfad)) pfad += QStringLiteral(".tfinale");
     if (!PfadPruefen(pfad)) return;
     QString fehler;
     bool kopiert = false;
@@ -437,6 +440,15 @@ void TForm1::Speichernunter1Click() {
     if (pfad.isEmpty()) return;
     pfad = QDir::toNativeSeparators(pfad);
     if (!PfadPruefen(pfad)) return;
+    // That name means an elimination final: start-up would try to open it as one.
+    if (IstTFinaleName(pfad)) {
+        m_p.Meldung(this,
+                    QStringLiteral("Ein klassisches Finale wird als .fin-Datei gespeichert, "
+                                   "nicht als .tfinale:\n%1")
+                        .arg(pfad),
+                    QStringLiteral("Fehler"), Symbol::Fehler);
+        return;
+    }
     bool geschrieben = false;
     {
         WarteCursor warten(m_p);

@@ -284,6 +284,22 @@ void TestAusscheidungsdatei::speichernUnterKopiertUndWechselt() {
     QCOMPARE(Datei(Pfad("b.tfinale")).Teilnehmer.at(0).Wert(2), 950);
     QCOMPARE(Datei(Pfad("a.tfinale")).Teilnehmer.at(0).Wert(2), KeinWert);
     QVERIFY(m_p.fragen.isEmpty());
+
+    // Under another name it stays a .tfinale, so start-up knows it again.
+    m_p.dateinamen << Pfad("c.fin");
+    m_form->Speichernunter1Click();
+    QCOMPARE(m_z.AusscheidungsPfad, Pfad("c.fin.tfinale"));
+    QVERIFY(!QFile::exists(Pfad("c.fin")));
+
+    // And a classic final is not saved under the elimination final's name.
+    m_p.antworten << KnopfOk;
+    m_form->Neu1Click();
+    m_p.dateinamen << Pfad("d.tfinale");
+    m_p.antworten << KnopfOk;
+    m_form->Speichernunter1Click();
+    QVERIFY(m_p.letzterText().contains(QStringLiteral("nicht als .tfinale")));
+    QVERIFY(!QFile::exists(Pfad("d.tfinale")));
+    QCOMPARE(TextLesen(m_z.Konfiguration.Finaldatei), Pfad(QStringLiteral("Finale.fin")));
 }
 
 void TestAusscheidungsdatei::kopfzeilenInDerDatei() {
