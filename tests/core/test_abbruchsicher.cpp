@@ -138,8 +138,8 @@ void TestAbbruchsicher::befehlUeberlebtKill_data() {
     QTest::newRow("speichern unter")
         << "speichernunter" << QStringList{"X.fin|X", "S1.fin|X", "S2.fin|X"};
     QTest::newRow("import") << "import" << QStringList{"X.fin|X", "X.fin|I1", "X.fin|I2"};
-    QTest::newRow("ausscheidung")
-        << "ausscheidung" << QStringList{"X.fin|X", "Z.tfinale|X", "X.fin|X"};
+    QTest::newRow("ausscheidung") << "ausscheidung"
+                                  << QStringList{"X.fin|X", "Z.tfinale|X", "X.fin|X"};
 }
 
 void TestAbbruchsicher::befehlUeberlebtKill() {
