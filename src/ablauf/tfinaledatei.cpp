@@ -10,6 +10,7 @@
 #include <QVariant>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -293,6 +294,8 @@ struct TFinaleIntern {
     QString pfad;
     QSqlDatabase db;
     Ausscheidungsfinale stand;
+    dev_t geraet = 0; // the open file, to notice it being replaced under its name
+    ino_t knoten = 0;
 
     ~TFinaleIntern() { Trennen(); }
 
@@ -726,6 +729,12 @@ QString TFinaleDatei::Pfad() const {
     return m->pfad;
 }
 
+bool TFinaleDatei::NochDa() const {
+    struct stat st {};
+    return IstOffen() && ::stat(QFile::encodeName(m->pfad).constData(), &st) == 0 &&
+           S_ISREG(st.st_mode) && st.st_dev == m->geraet && st.st_ino == m->knoten;
+}
+
 const Ausscheidungsfinale& TFinaleDatei::Stand() const {
     return m->stand;
 }
@@ -805,6 +814,11 @@ bool OeffnenUndLesen(detail::TFinaleIntern& m, const QString& pfad, bool nurLese
     Ausscheidungsfinale f;
     if (!m.Lesen(f, &grund))
         return fehlschlag(QStringLiteral("Die Datei \"%1\" ist beschädigt: %2.").arg(pfad, grund));
+    struct stat st {};
+    if (::stat(QFile::encodeName(pfad).constData(), &st) == 0) {
+        m.geraet = st.st_dev;
+        m.knoten = st.st_ino;
+    }
     m.pfad = pfad;
     m.stand = std::move(f);
     return true;

@@ -45,6 +45,10 @@ public:
     bool IstOffen() const;
     QString Pfad() const;
 
+    // False when the name no longer leads to the file that is open (removed, moved away or
+    // replaced): writes would then go to a file nobody will find.
+    bool NochDa() const;
+
     // What the file holds: as read or as last written successfully.
     const Ausscheidungsfinale& Stand() const;
 

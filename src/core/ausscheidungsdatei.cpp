@@ -32,7 +32,9 @@ QString GeladeneFinalart(const Zustand& z) {
 bool AusscheidungSichern(Zustand& z, QString* grund) {
     if (!z.Ausscheidung || z.AusscheidungsPfad.isEmpty()) return true;
     auto& d = z.AusscheidungsDatei;
-    if (!d || !d->IstOffen() || d->Pfad() != z.AusscheidungsPfad) {
+    // A file removed or moved away while open would take the writes with it unseen: the
+    // final is then written anew where it belongs.
+    if (!d || !d->IstOffen() || d->Pfad() != z.AusscheidungsPfad || !d->NochDa()) {
         if (d) d->Schliessen();
         d = std::make_shared<TFinaleDatei>();
         const QFileInfo info(z.AusscheidungsPfad);

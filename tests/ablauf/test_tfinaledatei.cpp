@@ -289,6 +289,12 @@ void TestTFinaleDatei::verbindungenWerdenFreigegeben() {
         QVERIFY(b.Oeffnen(Pfad("i.tfinale"), &fehler));
         QCOMPARE(QSqlDatabase::connectionNames().size(), 2);
         QVERIFY(a.SchussSchreiben(0, 20, Schuss(1000), &fehler));
+        QVERIFY(a.NochDa());
+        // Replaced under its name (as a copy over it does): no longer the file that is open.
+        QVERIFY(TFinaleSchreiben(Pfad("i2.tfinale"), BeispielFinale(), &fehler));
+        QVERIFY(QFile::remove(Pfad("i.tfinale")));
+        QVERIFY(QFile::rename(Pfad("i2.tfinale"), Pfad("i.tfinale")));
+        QVERIFY(!a.NochDa());
         b.Schliessen();
         QCOMPARE(QSqlDatabase::connectionNames().size(), 1);
         QVERIFY(!b.IstOffen());

@@ -162,10 +162,16 @@ void TestAusscheidungsdatei::neuAusscheidungUndJedeAenderungInDerDatei() {
     QCOMPARE(Lesen(m_z.ArbeitsdateiPfad), m_klassisch);
     QVERIFY(m_z.Melder->Schreibfehler().isEmpty());
 
+    // Removed while open (a stick pulled, a file moved away): written anew, nothing lost.
+    QVERIFY(QFile::remove(pfad));
+    m_z.Ausscheidung->Teilnehmer[0].Schuesse[2].Ringe = 1001;
+    QVERIFY(FinaleGeaendert(m_z, m_p, Aenderung::Schuss, 0, 2));
+    QCOMPARE(Datei(pfad).Teilnehmer.at(0).Wert(1), 1045);
+    QCOMPARE(Datei(pfad).Teilnehmer.at(0).Wert(3), 1001);
+
     // A file that fails is told once and kept in the status, as for the classic files.
     QVERIFY(QFile::remove(pfad));
     QVERIFY(QDir().mkdir(pfad)); // in the way: cannot be made again
-    m_z.AusscheidungsDatei.reset();
     m_z.Ausscheidung->Teilnehmer[0].Schuesse[1].Ringe = 990;
     QVERIFY(!FinaleGeaendert(m_z, m_p, Aenderung::Schuss, 0, 1));
     QVERIFY(!FinaleGeaendert(m_z, m_p, Aenderung::Schuss, 0, 1));
