@@ -1,6 +1,7 @@
 #include "programmstart.h"
 
 #include "anwendung.h"
+#include "ausscheidungsdatei.h"
 #include "dateibefehle.h"
 #include "dateihilfen.h"
 #include "finaldatei.h"
@@ -113,6 +114,9 @@ bool Programmstart::Starten(const QList<Fensterbauer>& weitereFenster) {
             // overwrite that final with this empty one.
             m_z.Konfiguration.Finaldatei[0] = '\0';
         }
+        // A .tfinale named by the settings is its own working file and the final loaded.
+        if (m_z.GesicherteFinaldatei)
+            AusscheidungBeimStart(m_z, *m_z.GesicherteFinaldatei, hinweise);
         m_finaleBereit = true;
 
         // The program's title names the application; it is not added to the window titles

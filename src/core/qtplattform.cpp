@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -85,6 +86,14 @@ void QtPlattform::Ausnahme(QWidget* eltern, const QString& text) {
                     QMessageBox::Ok, eltern);
     box.setTextFormat(Qt::PlainText);
     box.exec();
+}
+
+int QtPlattform::Auswahl(QWidget* eltern, const QString& text, const QString& titel,
+                         const QStringList& moeglichkeiten, int standard) {
+    bool ok = false;
+    const QString gewaehlt = QInputDialog::getItem(eltern, titel, text, moeglichkeiten,
+                                                   std::max(0, standard), false, &ok);
+    return ok ? static_cast<int>(moeglichkeiten.indexOf(gewaehlt)) : -1;
 }
 
 QString QtPlattform::DateiOeffnen(QWidget* eltern, const DateiDialog& dialog) {

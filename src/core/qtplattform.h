@@ -20,6 +20,8 @@ public:
     Knopf Frage(QWidget* eltern, const QString& text, const QString& titel, Symbol symbol,
                 Knoepfe knoepfe, Knopf standard) override;
     void Ausnahme(QWidget* eltern, const QString& text) override;
+    int Auswahl(QWidget* eltern, const QString& text, const QString& titel,
+                const QStringList& moeglichkeiten, int standard) override;
     QString DateiOeffnen(QWidget* eltern, const DateiDialog& dialog) override;
     QString DateiSpeichern(QWidget* eltern, const DateiDialog& dialog) override;
     bool DruckDialog(QWidget* eltern, QPrinter& drucker) override;

@@ -14,6 +14,8 @@
 
 namespace tarvik {
 
+class TFinaleDatei;
+
 struct Zustand {
     TWettkampfDaten WettkampfDaten{};
     TKonfiguration Konfiguration{};
@@ -22,6 +24,8 @@ struct Zustand {
     // AusscheidungsPfad); empty while the classic final of WettkampfDaten is the one running.
     std::optional<Ausscheidungsfinale> Ausscheidung;
     QString AusscheidungsPfad;
+    // The open connection to that file (core/ausscheidungsdatei.h opens it when needed).
+    std::shared_ptr<TFinaleDatei> AusscheidungsDatei;
     FinalArt Art() const { return Ausscheidung ? FinalArt::Ausscheidung : FinalArt::Klassisch; }
     // The course of the final that is loaded.
     Ablauf Kurs() const { return Ausscheidung ? Ausscheidung->Kurs : KlassischerAblauf(); }
