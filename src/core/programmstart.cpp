@@ -198,6 +198,9 @@ void Programmstart::DateienSchreiben() {
 }
 
 void Programmstart::GeordnetBeenden() {
+    // From here on nobody answers: a box shown now would wait for ever.
+    m_z.ProgrammEndet = true;
+    if (auto* qt = dynamic_cast<QtPlattform*>(&m_p)) qt->SetzeStumm(true);
     // The loop ends in any case; the windows get a few chances to close first.
     constexpr int kHoechstens = 30;
     if (QWidget* modal = QApplication::activeModalWidget();

@@ -12,6 +12,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStandardPaths>
+#include <cstdio>
 
 namespace tarvik {
 
@@ -36,6 +37,10 @@ QString QtFilter(const QString& filter) {
 
 Knopf QtPlattform::Frage(QWidget* eltern, const QString& text, const QString& titel, Symbol symbol,
                          Knoepfe knoepfe, Knopf standard) {
+    if (m_stumm) {
+        std::fprintf(stderr, "tarvik: %s\n", text.toUtf8().constData());
+        return standard;
+    }
     QMessageBox box(eltern);
     box.setWindowTitle(titel);
     box.setTextFormat(Qt::PlainText);
@@ -81,6 +86,10 @@ Knopf QtPlattform::Frage(QWidget* eltern, const QString& text, const QString& ti
 }
 
 void QtPlattform::Ausnahme(QWidget* eltern, const QString& text) {
+    if (m_stumm) {
+        std::fprintf(stderr, "tarvik: %s\n", text.toUtf8().constData());
+        return;
+    }
     QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), text,
                     QMessageBox::Ok, eltern);
     box.setTextFormat(Qt::PlainText);
@@ -88,6 +97,7 @@ void QtPlattform::Ausnahme(QWidget* eltern, const QString& text) {
 }
 
 QString QtPlattform::DateiOeffnen(QWidget* eltern, const DateiDialog& dialog) {
+    if (m_stumm) return {};
     QFileDialog fd(eltern, dialog.titel, dialog.verzeichnis, QtFilter(dialog.filter));
     fd.setAcceptMode(QFileDialog::AcceptOpen);
     fd.setFileMode(QFileDialog::ExistingFile);
@@ -97,6 +107,7 @@ QString QtPlattform::DateiOeffnen(QWidget* eltern, const DateiDialog& dialog) {
 }
 
 QString QtPlattform::DateiSpeichern(QWidget* eltern, const DateiDialog& dialog) {
+    if (m_stumm) return {};
     QFileDialog fd(eltern, dialog.titel, dialog.verzeichnis, QtFilter(dialog.filter));
     fd.setAcceptMode(QFileDialog::AcceptSave);
     fd.setFileMode(QFileDialog::AnyFile);
@@ -108,6 +119,7 @@ QString QtPlattform::DateiSpeichern(QWidget* eltern, const DateiDialog& dialog) 
 }
 
 bool QtPlattform::DruckDialog(QWidget* eltern, QPrinter& drucker) {
+    if (m_stumm) return false;
     // Without any printer the dialog still prints to a PDF file: it opens on that choice
     // with a file name the operator can change.
     if (QPrinterInfo::availablePrinters().isEmpty() && drucker.outputFileName().isEmpty()) {
@@ -121,6 +133,7 @@ bool QtPlattform::DruckDialog(QWidget* eltern, QPrinter& drucker) {
 }
 
 std::optional<QColor> QtPlattform::FarbeWaehlen(QWidget* eltern, const QColor& anfang) {
+    if (m_stumm) return std::nullopt;
     QColorDialog dialog(anfang, eltern);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.selectedColor();
@@ -130,16 +143,19 @@ QtPlattform::QtPlattform() = default;
 QtPlattform::~QtPlattform() = default;
 
 void QtPlattform::Spielen(Klang klang) {
+    if (m_stumm) return;
     if (!m_klaenge) m_klaenge = std::make_unique<Klangspieler>();
     m_klaenge->Spielen(klang);
 }
 
 void QtPlattform::WavSpielen(const QString& pfad) {
+    if (m_stumm) return;
     if (!m_klaenge) m_klaenge = std::make_unique<Klangspieler>();
     m_klaenge->WavSpielen(pfad);
 }
 
 void QtPlattform::Hilfe(QWidget* eltern, int thema) {
+    if (m_stumm) return;
     if (m_hilfe)
         m_hilfe(eltern, thema);
     else

@@ -905,14 +905,14 @@ void TestErgebnisfenster::timerOhneZurueckschreiben() {
     TFormErgebnisse& f = u.oeffnen();
     f.CursorSetzen(2, 3);
     Tippen("10.7");
-    Taste(Qt::Key_Return); // in the cell, not yet in the record
+    Taste(Qt::Key_Return); // confirmed: in the record at once
     QList<int> aufruf;
     f.setTimerSchusszeitOeffnen([&] { aufruf = {Schuss(u.z, 2, 3).Ringe, f.isVisible()}; });
     Taste(Qt::Key_F6);
-    QCOMPARE(aufruf, QList<int>({0, 0}));
+    QCOMPARE(aufruf, QList<int>({1070, 0}));
     QVERIFY(f.isVisible());
     QVERIFY(WiederAktiv(f));
-    // Shown again, the typed value is still there and goes into the record with the next move.
+    // Shown again, the cell still holds the value.
     QCOMPARE(f.Zelle(2, 3), "10.7");
     Taste(Qt::Key_Right);
     QCOMPARE(Schuss(u.z, 2, 3).Ringe, 1070);
