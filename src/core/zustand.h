@@ -48,8 +48,8 @@ struct Zustand {
     // copies of the state, so a copy made for a picture does not lose it.
     std::shared_ptr<Aenderungsmelder> Melder = std::make_shared<Aenderungsmelder>();
 
-    // The program is being ended from outside (a signal): windows close without asking, and
-    // what cannot be stored is dropped and noted instead of being asked about.
+    // The program is being ended from outside (a signal, the end of the session): windows
+    // close without asking, and what cannot be stored is dropped and noted instead.
     bool ProgrammEndet = false;
 
     // Font sizes of the shot timer.
