@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
             auto* gitter = qobject_cast<TFormErgebnisse*>(QApplication::activeModalWidget());
             if (!gitter) std::exit(3);
             QApplication::setActiveWindow(gitter);
-            QTest::qWaitForWindowActive(gitter);
+            if (!QTest::qWaitForWindowActive(gitter)) std::exit(5);
             gitter->CursorSetzen(2, 4);
             gitter->Gitter()->setFocus();
             Tippen("9,8");
