@@ -1,9 +1,11 @@
 // When the target window lets go of the machine and takes it again, with each machine on a
 // pseudo-terminal: around the sorted output (F9) and the shot timer (F6), after Reset and
-// after the RM III's restart; the error handlers let go of it.
+// after the RM III's restart; the error handlers let go of it. A whole final with a shoot-off
+// from the machine alone.
 
 #include "target/scheibenfenster.h"
 
+#include "core/finaldatei.h"
 #include "core/finaldaten.h"
 #include "core/konfiguration.h"
 #include "core/text1252.h"
@@ -19,6 +21,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cstring>
 
 using namespace tarvik;
 using sim::Simulator;
@@ -35,7 +38,7 @@ struct Aufbau {
     std::unique_ptr<TFormScheibe> fenster;
     QString vorher = QDir::currentPath();
 
-    Aufbau(sim::Typ typ, int maschinenTyp) : maschine(typ) {
+    Aufbau(sim::Typ typ, int maschinenTyp, int n = 2) : maschine(typ) {
         KonfigVorgaben(z.Konfiguration);
         NeueFinaldaten(z);
         z.Arbeitsverzeichnis = ordner.path();
@@ -46,8 +49,8 @@ struct Aufbau {
         QDir::setCurrent(ordner.path());
         TextSchreiben(z.Konfiguration.Maschine.ComPort, QStringLiteral("./m"));
         z.Konfiguration.Maschine.MaschinenTyp = static_cast<int8_t>(maschinenTyp);
-        z.TeilnehmerAnzahl = 2;
-        for (int i = 0; i < 2; ++i) {
+        z.TeilnehmerAnzahl = n;
+        for (int i = 0; i < n; ++i) {
             z.WettkampfDaten.Teilnehmer[i].StartNr = i + 1;
             TextSchreiben(z.WettkampfDaten.Teilnehmer[i].Name, QStringLiteral("T%1").arg(i + 1));
         }
@@ -96,6 +99,7 @@ private Q_SLOTS:
     void wiederVerbunden();
     void fehlerTrennt_data();
     void fehlerTrennt();
+    void ganzesFinaleMitStechen();
 };
 
 void TestScheibeVerbindung::wiederVerbunden_data() {
@@ -172,6 +176,45 @@ void TestScheibeVerbindung::fehlerTrennt() {
     QCOMPARE(a.p.fragen.size(), 1);
     QVERIFY(!a.Komponente().Connected());
     if (maschinenTyp != 0) QTRY_COMPARE_WITH_TIMEOUT(a.maschine.Anzahl("schliessen"), 1, 10000);
+}
+
+// A whole final from the machine alone: eight finalists, ten shots each in start order, T2 and
+// T3 tied after the tenth, equal again in S 1, apart in S 2; the shot after that is nobody's.
+void TestScheibeVerbindung::ganzesFinaleMitStechen() {
+    Aufbau a(sim::Typ::Rm3, 0, 8);
+    QVERIFY(a.Bereit());
+    const int zehntel[8] = {105, 100, 100, 99, 98, 97, 96, 95};
+    QList<int> folge;
+    for (int s = 0; s < 10; ++s)
+        for (int t = 0; t < 8; ++t)
+            folge << zehntel[t];
+    folge << 102 << 102 << 99 << 103 << 88;
+    int gesendet = 0;
+    for (const int w : folge) {
+        a.maschine.Schiessen({w, 10 * gesendet, 0, ' '});
+        ++gesendet;
+        QTRY_COMPARE_WITH_TIMEOUT(a.maschine.Anzahl("abgeholt"), gesendet, 10000);
+    }
+    const TTeilnehmerSatz* tn = a.z.WettkampfDaten.Teilnehmer;
+    for (int t = 0; t < 8; ++t)
+        for (int s = 0; s < 10; ++s)
+            QCOMPARE(tn[t].Schuss[s].Ringe, zehntel[t] * 10);
+    const auto stechen = [&](int t) {
+        QList<int> w;
+        for (int s = 10; s < 15; ++s)
+            w << tn[t].Schuss[s].Ringe;
+        return w;
+    };
+    QCOMPARE(stechen(1), (QList<int>{1020, 990, 0, 0, 0}));
+    QCOMPARE(stechen(2), (QList<int>{1020, 1030, 0, 0, 0}));
+    for (const int t : {0, 3, 4, 5, 6, 7})
+        QCOMPARE(stechen(t), (QList<int>{0, 0, 0, 0, 0}));
+    QCOMPARE(a.fenster->Statusmeldung(),
+             QStringLiteral("Schuss nicht zugeordnet: kein Stechschuss offen"));
+    // The working file on the disk holds the same.
+    Zustand gelesen;
+    QVERIFY(FinaldateiLesen(gelesen, a.z.ArbeitsdateiPfad));
+    QVERIFY(std::memcmp(gelesen.WettkampfDaten.Teilnehmer, tn, 8 * sizeof(TTeilnehmerSatz)) == 0);
 }
 
 QTEST_MAIN(TestScheibeVerbindung)
