@@ -47,8 +47,9 @@ void ZuschaueranzeigeEinrichten(Fensterumfeld& u) {
         if (a->menu() && a->text() == QStringLiteral("Hilfe")) vor = a;
     leiste->insertAction(vor, aktion);
     // The same key from every window: the grid, the target window, the timers and the sorted
-    // output run modally, and a shortcut of the main window is dead behind them.
-    for (QDialog* fenster : u.hauptfenster.findChildren<QDialog*>(Qt::FindDirectChildrenOnly))
+    // output run modally, and a shortcut of the main window is dead behind them. The dialogs
+    // they open themselves (a finalist, a start value, the shoot-off notice) are included.
+    for (QDialog* fenster : u.hauptfenster.findChildren<QDialog*>())
         fenster->addAction(aktion);
     QObject::connect(aktion, &QAction::toggled, anzeige, [anzeige](bool an) {
         if (!anzeige) return;

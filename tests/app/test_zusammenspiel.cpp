@@ -7,6 +7,7 @@
 #include "core/konfiguration.h"
 #include "core/text1252.h"
 #include "participants/startnummerndruck.h"
+#include "participants/teilnehmerdialog.h"
 #include "participants/teilnehmerfenster.h"
 #include "printing/druckalle.h"
 #include "ranking/ausgabefenster.h"
@@ -263,6 +264,12 @@ void TestZusammenspiel::strgF12AusJedemFenster_data() {
     QTest::newRow("sortierte Ausgabe")
         << Oeffnen([](TForm1& haupt) { haupt.findChild<TFormAusgabe*>()->Anzeigen(0, 10); })
         << "TFormAusgabe";
+    // Dialogs of those windows too.
+    QTest::newRow("Teilnehmer neu")
+        << Oeffnen([](TForm1& haupt) { haupt.findChild<TFormTlnNeu*>()->exec(); }) << "TFormTlnNeu";
+    QTest::newRow("Startwert der Vorbereitungszeit")
+        << Oeffnen([](TForm1& haupt) { haupt.findChild<TFormVbTimerStartWert*>()->exec(); })
+        << "TFormVbTimerStartWert";
 }
 
 void TestZusammenspiel::strgF12AusJedemFenster() {
