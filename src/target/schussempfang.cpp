@@ -220,7 +220,11 @@ Speicherung SchussSchreiben(Zustand& z, const Maschinenschuss& schuss) {
     auto slot = [&]() -> TSchuss& {
         return z.WettkampfDaten.Teilnehmer[z.AktTeilnehmer].Schuss[z.AktSchuss];
     };
-    if (slot().LageGueltig > 0) {
+    // A shoot-off slot with a typed value is taken as well: the machine never replaces it
+    // unasked.
+    const bool belegt =
+        slot().LageGueltig > 0 || (z.AktSchuss >= FinalschussAnzahl && slot().Ringe > 0);
+    if (belegt) {
         if (z.AktSchuss >= FinalschussAnzahl ||
             (z.AktSchuss == FinalschussAnzahl - 1 && z.AktTeilnehmer == n - 1)) {
             // Beyond the final shots the machine follows the open shoot-offs alone.

@@ -52,6 +52,7 @@ private Q_SLOTS:
     void speichern();
     void stechen_data();
     void stechen();
+    void getippterStechschussBleibt();
     void ohneTeilnehmer();
     void journal();
     void journalFehlerEinmalGemeldet();
@@ -291,6 +292,24 @@ void TestSchussempfang::stechen() {
         for (int s = 10; s < 15; ++s)
             gespeichert += Slot(z, i, s).Ringe > 0;
     QCOMPARE(gespeichert, int(ziele.size() - ziele.count(QStringLiteral("-"))));
+}
+
+// Shoot-off shots typed in the grid decided the tie; the cursor resumes on the last of them,
+// and a stray machine shot must not replace it.
+void TestSchussempfang::getippterStechschussBleibt() {
+    Zustand z = Finale(3);
+    for (int i = 0; i < 3; ++i)
+        for (int s = 0; s < 10; ++s)
+            Slot(z, i, s) = TSchuss{i == 0 ? 1050 : 1000, 0, 0, 1, {}};
+    Slot(z, 1, 10).Ringe = 1020;
+    Slot(z, 2, 10).Ringe = 1010;
+    std::tie(z.AktTeilnehmer, z.AktSchuss) = FortsetzPosition(z);
+    QCOMPARE(z.AktTeilnehmer, 2);
+    QCOMPARE(z.AktSchuss, 10);
+    const Speicherung sp = SchussSchreiben(z, {980, 1, 2, false});
+    QVERIFY(sp.keinStechschuss);
+    QCOMPARE(Slot(z, 2, 10).Ringe, 1010);
+    QCOMPARE(Slot(z, 0, 10).Ringe, 0);
 }
 
 void TestSchussempfang::ohneTeilnehmer() {
