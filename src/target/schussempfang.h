@@ -71,8 +71,9 @@ struct Speicherung {
 
 // Stores a shot at the cursor: when the slot there already holds a machine shot, the cursor
 // first moves on to the next finalist (after the last one: the first, with the next shot).
-// After the tenth shot of the last finalist and in the shoot-off columns it moves to
-// Stechschussslot instead; with no shoot-off open nothing is stored. Ring value above 0 marks
+// After the tenth shot of the last finalist and in the shoot-off columns (where a typed value
+// takes the slot too) it moves to Stechschussslot instead; with no shoot-off open nothing is
+// stored. Ring value above 0 marks
 // the position valid; otherwise the flag stays.
 Speicherung SchussSchreiben(Zustand& z, const Maschinenschuss& schuss);
 
