@@ -73,8 +73,7 @@ struct Speicherung {
 // first moves on to the next finalist (after the last one: the first, with the next shot).
 // After the tenth shot of the last finalist and in the shoot-off columns (where a typed value
 // takes the slot too) it moves to Stechschussslot instead; with no shoot-off open nothing is
-// stored. Ring value above 0 marks
-// the position valid; otherwise the flag stays.
+// stored. Ring value above 0 marks the position valid; otherwise the flag stays.
 Speicherung SchussSchreiben(Zustand& z, const Maschinenschuss& schuss);
 
 } // namespace tarvik
