@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cstring>
+#include <functional>
 
 using namespace tarvik;
 using sim::Simulator;
@@ -30,10 +31,20 @@ Q_DECLARE_METATYPE(sim::Typ)
 
 namespace {
 
+// Lets a test look at the window while a message is up.
+struct Plattform : test::SkriptPlattform {
+    std::function<void()> beiFrage;
+    Knopf Frage(QWidget* eltern, const QString& text, const QString& titel, Symbol symbol,
+                Knoepfe knoepfe, Knopf standard) override {
+        if (beiFrage) beiFrage();
+        return SkriptPlattform::Frage(eltern, text, titel, symbol, knoepfe, standard);
+    }
+};
+
 struct Aufbau {
     QTemporaryDir ordner;
     Simulator maschine;
-    test::SkriptPlattform p;
+    Plattform p;
     Zustand z;
     std::unique_ptr<TFormScheibe> fenster;
     QString vorher = QDir::currentPath();
@@ -158,22 +169,30 @@ void TestScheibeVerbindung::wiederVerbunden() {
 void TestScheibeVerbindung::fehlerTrennt_data() {
     QTest::addColumn<sim::Typ>("typ");
     QTest::addColumn<int>("maschinenTyp");
-    QTest::newRow("RM III") << sim::Typ::Rm3 << 0;
-    QTest::newRow("Rika") << sim::Typ::Rika << 1;
-    QTest::newRow("SAM") << sim::Typ::Sam << 2;
+    // The RM III is let go of after its message; the Rika and the SAM first, with a beep.
+    QTest::addColumn<bool>("waehrendVerbunden");
+    QTest::newRow("RM III") << sim::Typ::Rm3 << 0 << true;
+    QTest::newRow("Rika") << sim::Typ::Rika << 1 << false;
+    QTest::newRow("SAM") << sim::Typ::Sam << 2 << false;
 }
 
 // A machine that is not found is let go of, so that the port is free for the next attempt.
 void TestScheibeVerbindung::fehlerTrennt() {
     QFETCH(sim::Typ, typ);
     QFETCH(int, maschinenTyp);
+    QFETCH(bool, waehrendVerbunden);
     Aufbau a(typ, maschinenTyp);
     QVERIFY(a.Bereit());
     a.p.antworten << KnopfOk;
+    QList<bool> waehrend;
+    a.p.beiFrage = [&] {
+        waehrend << a.Komponente().Connected() << a.p.klaenge.contains(Klang::Beep);
+    };
     if (maschinenTyp == 0) a.fenster->Rm3WinCom1Error(&a.Komponente(), 1);
     if (maschinenTyp == 1) a.fenster->RikaCom1Error(&a.Komponente(), 1);
     if (maschinenTyp == 2) a.fenster->SamCom1Error(&a.Komponente(), 1);
     QCOMPARE(a.p.fragen.size(), 1);
+    QCOMPARE(waehrend, (QList<bool>{waehrendVerbunden, !waehrendVerbunden}));
     QVERIFY(!a.Komponente().Connected());
     if (maschinenTyp != 0) QTRY_COMPARE_WITH_TIMEOUT(a.maschine.Anzahl("schliessen"), 1, 10000);
 }
