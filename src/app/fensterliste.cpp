@@ -12,12 +12,14 @@
 #include "settings/einstellungsdialog.h"
 #include "target/scheibenbild.h"
 #include "target/scheibenfenster.h"
+#include "target/schussjournal.h"
 #include "timers/kommandofenster.h"
 #include "timers/timerfenster.h"
 #include "timers/vbtimerfenster.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QMenuBar>
 #include <QPointer>
 #include <QStandardPaths>
@@ -28,7 +30,8 @@ namespace tarvik {
 namespace {
 
 // "Zuschaueranzeige" in the main window's menu bar, before "Hilfe": opens and closes the
-// audience display. Started with --zuschauer, the display opens at once.
+// audience display, with Ctrl+F12 from every window made before it. Started with --zuschauer,
+// the display opens at once.
 void ZuschaueranzeigeEinrichten(Fensterumfeld& u) {
     QPointer<TFormZuschauer> anzeige = new TFormZuschauer(u.z, &u.hauptfenster);
     // After a machine shot the audience sees that finalist's target with the new hit.
@@ -45,6 +48,11 @@ void ZuschaueranzeigeEinrichten(Fensterumfeld& u) {
     for (QAction* a : leiste->actions())
         if (a->menu() && a->text() == QStringLiteral("Hilfe")) vor = a;
     leiste->insertAction(vor, aktion);
+    // The same key from every window: the grid, the target window, the timers and the sorted
+    // output run modally, and a shortcut of the main window is dead behind them. The dialogs
+    // they open themselves (a finalist, a start value, the shoot-off notice) are included.
+    for (QDialog* fenster : u.hauptfenster.findChildren<QDialog*>())
+        fenster->addAction(aktion);
     QObject::connect(aktion, &QAction::toggled, anzeige, [anzeige](bool an) {
         if (!anzeige) return;
         if (an && !anzeige->isVisible())
@@ -115,6 +123,18 @@ QList<Fensterbauer> AlleFenster(std::optional<quint16> live) {
         },
         [ergebnisse, scheibe](Fensterumfeld& u) {
             *scheibe = new TFormScheibe(u.z, u.p, &u.hauptfenster);
+            // A cell text the end of the program leaves behind goes to the shot journal.
+            if (*ergebnisse)
+                (*ergebnisse)
+                    ->setZelleVerworfen([&z = u.z, &p = u.p](int t, int s, const QString& text) {
+                        Schussjournal journal(p);
+                        journal.SetPfad(Schussjournal::PfadZu(z.ArbeitsdateiPfad));
+                        journal.Schreiben(QStringLiteral("VERWORFEN"), QStringLiteral("-"),
+                                          SlotText(z, t, s) +
+                                              QStringLiteral(": \"%1\" beim Programmende "
+                                                             "nicht gespeichert")
+                                                  .arg(text));
+                    });
             if (*ergebnisse)
                 (*ergebnisse)->setScheibeOeffnen([fenster = QPointer<TFormScheibe>(*scheibe)] {
                     if (fenster) fenster->exec();

@@ -86,7 +86,9 @@ void TFormKopfzeilen::showEvent(QShowEvent* ereignis) {
 }
 
 bool TFormKopfzeilen::TasteGedrueckt(QKeyEvent* taste) {
-    if (taste->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+    // Only the bare keys; the number pad's Enter is the same key.
+    if ((taste->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier)) != Qt::NoModifier)
+        return false;
     switch (taste->key()) {
     case Qt::Key_F2:
         ButtonOKClick();

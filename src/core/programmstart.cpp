@@ -65,7 +65,12 @@ Programmstart::Programmstart(Plattform& plattform, const QString& startverzeichn
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
 #ifndef QT_NO_SESSIONMANAGER
         // The session may end the process right after this; what is in memory must be on disk.
-        connect(gui, &QGuiApplication::commitDataRequest, this, &Programmstart::DateienSchreiben);
+        // The windows it then closes must not stop at a cell that is no number: nobody is
+        // there to correct it (the text is dropped and journaled).
+        connect(gui, &QGuiApplication::commitDataRequest, this, [this] {
+            m_z.ProgrammEndet = true;
+            DateienSchreiben();
+        });
 #endif
         connect(gui, &QCoreApplication::aboutToQuit, this, &Programmstart::Beenden);
     }
@@ -202,6 +207,9 @@ void Programmstart::DateienSchreiben() {
 }
 
 void Programmstart::GeordnetBeenden() {
+    // From here on nobody answers: a box shown now would wait for ever.
+    m_z.ProgrammEndet = true;
+    if (auto* qt = dynamic_cast<QtPlattform*>(&m_p)) qt->SetzeStumm(true);
     // The loop ends in any case; the windows get a few chances to close first.
     constexpr int kHoechstens = 30;
     if (QWidget* modal = QApplication::activeModalWidget();

@@ -31,6 +31,11 @@ public:
     void Hilfe(QWidget* eltern, int thema) override;
     void WarteCursor(bool an) override;
 
+    // While the program is ending from outside nobody is left to answer: no box, dialog,
+    // sound or help shows; a question gets its default answer, messages go to stderr.
+    void SetzeStumm(bool stumm) { m_stumm = stumm; }
+    bool Stumm() const { return m_stumm; }
+
     // The help window is part of the program's windows; start-up hands it in.
     void SetzeHilfeAnzeige(std::function<void(QWidget*, int)> anzeige) {
         m_hilfe = std::move(anzeige);
@@ -38,6 +43,7 @@ public:
 
 private:
     std::function<void(QWidget*, int)> m_hilfe;
+    bool m_stumm = false;
     // Made on first use: QSoundEffect needs the application object.
     std::unique_ptr<Klangspieler> m_klaenge;
 };

@@ -61,6 +61,10 @@ struct Zustand {
     // copies of the state, so a copy made for a picture does not lose it.
     std::shared_ptr<Aenderungsmelder> Melder = std::make_shared<Aenderungsmelder>();
 
+    // The program is being ended from outside (a signal, the end of the session): windows
+    // close without asking, and what cannot be stored is dropped and noted instead.
+    bool ProgrammEndet = false;
+
     // Font sizes of the shot timer.
     int TimerSchriftZahl = -200;
     int TimerSchriftText = 30;
