@@ -4,6 +4,7 @@
 // level after shot 16 (161.6 each) and decide the elimination place in a shoot-off.
 
 #include "ablauf/ausscheidungsfinale.h"
+#include "ranking/ausscheidungsrang.h"
 
 #include <QString>
 
@@ -39,5 +40,24 @@ inline int32_t AusscheidungStechwert(int t) {
 // The elimination point of each finalist (0: still in at the end); the places follow the
 // start order, Anna first.
 constexpr int AusscheidungRaus[8] = {0, 0, 22, 20, 18, 16, 14, 12};
+
+// The final after every finalist still in has fired shots 1..bis, the shoot-off after 16 with
+// them once bis passes 16.
+inline Ausscheidungsfinale AusscheidungBis(int bis) {
+    Ausscheidungsfinale f = AusscheidungAchter();
+    for (int s = 1; s <= bis; ++s) {
+        if (s == 17)
+            for (int t : {4, 5}) {
+                AFSchuss stech;
+                stech.Ringe = AusscheidungStechwert(t);
+                f.Teilnehmer[size_t(t)].Stechschuesse[16] = {stech};
+            }
+        const AusscheidungsStand st = BerechneAusscheidung(f, s - 1);
+        for (int t = 0; t < f.Anzahl(); ++t)
+            if (st.AusgeschiedenNach(t) == 0)
+                f.Teilnehmer[size_t(t)].Schuesse[size_t(s - 1)].Ringe = AusscheidungWert(t, s);
+    }
+    return f;
+}
 
 } // namespace tarvik::test

@@ -21,24 +21,6 @@ AFSchuss Wert(int32_t ringe) {
     return s;
 }
 
-// Every finalist still in has fired shots 1..bis (the shoot-off after 16 with it when bis
-// passes 16).
-Ausscheidungsfinale Bis(int bis) {
-    Ausscheidungsfinale f = test::AusscheidungAchter();
-    for (int s = 1; s <= bis; ++s) {
-        if (s == 17)
-            for (int t : {4, 5})
-                f.Teilnehmer[size_t(t)].Stechschuesse[16] = {
-                    Wert(test::AusscheidungStechwert(t))};
-        const AusscheidungsStand st = BerechneAusscheidung(f, s - 1);
-        for (int t = 0; t < f.Anzahl(); ++t)
-            if (st.AusgeschiedenNach(t) == 0)
-                f.Teilnehmer[size_t(t)].Schuesse[size_t(s - 1)].Ringe =
-                    test::AusscheidungWert(t, s);
-    }
-    return f;
-}
-
 } // namespace
 
 class TestAusscheidungsempfang : public QObject {
@@ -100,7 +82,7 @@ void TestAusscheidungsempfang::cursor() {
     QFETCH(QList<int>, stechen);
     QFETCH(int, folge);
     QFETCH(QList<int>, erwartet);
-    Ausscheidungsfinale f = Bis(bis);
+    Ausscheidungsfinale f = test::AusscheidungBis(bis);
     for (int i = 0; i + 1 < dazu.size(); i += 2)
         f.Teilnehmer[size_t(dazu[i])].Schuesse[size_t(dazu[i + 1] - 1)].Ringe =
             test::AusscheidungWert(dazu[i], dazu[i + 1]);
@@ -149,7 +131,7 @@ void TestAusscheidungsempfang::speichern() {
     QFETCH(int, gespeichert);
     QFETCH(int, ersetzt);
     Zustand z;
-    z.Ausscheidung = Bis(bis);
+    z.Ausscheidung = test::AusscheidungBis(bis);
     const AFStelle c{cursor[0], cursor[1], cursor[2], cursor[3]};
     if (dort != KeinWert) {
         AFSchuss vorher;
@@ -193,7 +175,7 @@ void TestAusscheidungsempfang::journal() {
     j.SetPfad(ordner.filePath(QStringLiteral("Finaldat.log")));
     j.SetUhr([] { return QDateTime(QDate(2026, 5, 1), QTime(14, 3, 7, 250)); });
     Zustand z;
-    z.Ausscheidung = Bis(16);
+    z.Ausscheidung = test::AusscheidungBis(16);
     const AFSpeicherung s = AusscheidungsschussSpeichern(
         z, {}, Serienfolge::NachSchuetze, Maschinenschuss{1020, 5, -7, false},
         QStringLiteral("SAM 4000"), QDateTime::currentDateTime());
