@@ -268,6 +268,8 @@ void TFormAusgabe::TabelleZeigen() {
         AusscheidungstabelleZeigen();
         return;
     }
+    m_liste->setFont(SansSerif(24, true));
+    m_liste->horizontalHeader()->setFont(SansSerif(24, true));
 
     const QStringList titel = Spaltentitel(m_sortierung);
     for (int s = 0; s < titel.size(); ++s) {
@@ -533,6 +535,9 @@ void TFormAusgabe::AusscheidungstabelleZeigen() {
         m_liste->setHorizontalHeaderItem(s, kopf);
     }
     const QList<AFTabellenzeile> zeilen = AFTabellenzeilen(f, st);
+    // Six columns with the standing in words: a size smaller than the classic table.
+    m_liste->setFont(SansSerif(19, true));
+    m_liste->horizontalHeader()->setFont(SansSerif(19, true));
     m_liste->setRowCount(int(zeilen.size()));
     for (int r = 0; r < zeilen.size(); ++r) {
         const AFTabellenzeile& z = zeilen[r];

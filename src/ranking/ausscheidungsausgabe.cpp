@@ -75,7 +75,7 @@ QList<AFTabellenzeile> AFTabellenzeilen(const Ausscheidungsfinale& f,
         z.Schuesse = werte.join(QLatin1Char(' '));
         QStringList stand;
         if (z.Ausgeschieden)
-            stand << QStringLiteral("ausgeschieden nach Schuss %1").arg(p.AusgeschiedenNach);
+            stand << QStringLiteral("ausgeschieden nach %1").arg(p.AusgeschiedenNach);
         else if (p.ImStechen)
             stand << QStringLiteral("Stechen um Platz %1").arg(st.Stechen->Platz);
         // A shoot-off that decided this finalist's place.

@@ -29,7 +29,7 @@ struct AFTabellenzeile {
     QString Name;
     QString Summe;   // "%.1f"
     QString Schuesse; // values of the shots column, blank-separated
-    QString Stand;   // "ausgeschieden nach Schuss 12", "Stechen um Platz 6", deductions
+    QString Stand;   // "ausgeschieden nach 12", "Stechen um Platz 6", deductions
     bool Ausgeschieden = false;
     bool ImStechen = false;
 };

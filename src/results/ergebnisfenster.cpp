@@ -77,6 +77,8 @@ constexpr int FuellRolle = Qt::UserRole + 1;
 constexpr int SperrRolle = Qt::UserRole + 2;
 constexpr int GrenzRolle = Qt::UserRole + 3;
 
+constexpr int AFVorkampfBreite = 62;
+constexpr int AFStechSpaltenBreite = 62;
 const QColor GrauHintergrund{214, 214, 214};
 const QColor GrauSchrift{105, 105, 105};
 
@@ -645,8 +647,13 @@ void TFormErgebnisse::AusscheidungFuellen(const std::optional<AFZellenfehler>& f
     const AusscheidungsStand st = AktuellerStand(f);
     SpaltenAngleichen(AFSpalten(f, st));
     if (m_modell->rowCount() != f.Anzahl()) m_modell->setRowCount(f.Anzahl());
+    // The qualification has a tenth here; shoot-off captions are wider than shot numbers.
     for (int spalte = 0; spalte < FesteSpalten; ++spalte)
-        m_gitter->setColumnWidth(spalte, FesteSpaltenBreiten[spalte]);
+        m_gitter->setColumnWidth(spalte, spalte == 2 ? AFVorkampfBreite : FesteSpaltenBreiten[spalte]);
+    for (int spalte = FesteSpalten; spalte < int(m_afSpalten.size()); ++spalte)
+        m_gitter->setColumnWidth(spalte, m_afSpalten[size_t(spalte)].art == AFSpalte::Art::Stechschuss
+                                             ? AFStechSpaltenBreite
+                                             : SchussSpaltenBreite);
     const QBrush fest = palette().brush(QPalette::Button);
     for (int spalte = 0; spalte < int(m_afSpalten.size()); ++spalte) {
         const AFSpalte& s = m_afSpalten[size_t(spalte)];

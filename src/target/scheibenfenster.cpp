@@ -513,6 +513,13 @@ void TFormScheibe::FormShow() {
     m_alleEinschuesse->setChecked(alle);
     m_aktuellerEinschuss->setChecked(!alle);
     m_reihenfolge->menuAction()->setVisible(m_z.Ausscheidung.has_value());
+    // Shoot-off shots ("St16/1") need a wider shot list than the numbers 1 to 15.
+    if (auto* schussNr = findChild<QLabel*>(QStringLiteral("StaticText1"))) {
+        const bool breit = m_z.Ausscheidung.has_value();
+        schussNr->setGeometry(5, 5, breit ? 120 : 180, 35);
+        schussNr->setText(breit ? QStringLiteral(" Schuss: ") : QStringLiteral(" Schuss Nr: "));
+        m_comboSchuss->setGeometry(breit ? 129 : 189, 5, breit ? 116 : 56, 35);
+    }
     if (m_z.Ausscheidung) m_afStelle = {};
     {
         const QSignalBlocker sperre(m_comboTln);

@@ -48,23 +48,23 @@ void TestAusscheidungsausgabe::tabelle_data() {
     QTest::newRow("erste Ausscheidung")
         << 12 << 12 << "Schuss 12"
         << QStringList{"6:7.|17|Gerd Hahn|118.8|9.9|",
-                       "7:8.|18|Hugo Imme|117.6||ausgeschieden nach Schuss 12"};
+                       "7:8.|18|Hugo Imme|117.6||ausgeschieden nach 12"};
     QTest::newRow("Stechen offen")
         << 16 << 16 << "St16"
         << QStringList{"3:4.|14|Dora Ebert|163.2||", "4:5.|15|Eva Falk|161.6||Stechen um Platz 6",
                        "5:|16|Fritz Gran|161.6||Stechen um Platz 6",
-                       "6:7.|17|Gerd Hahn|138.6||ausgeschieden nach Schuss 14"};
+                       "6:7.|17|Gerd Hahn|138.6||ausgeschieden nach 14"};
     QTest::newRow("Stechen entschieden")
         << 17 << 16 << "Schuss 16"
         << QStringList{"4:5.|15|Eva Falk|161.6|10.1|St16: 10.2",
-                       "5:6.|16|Fritz Gran|161.6||ausgeschieden nach Schuss 16, St16: 9.8"};
+                       "5:6.|16|Fritz Gran|161.6||ausgeschieden nach 16, St16: 9.8"};
     QTest::newRow("später geschossene zählen nicht")
         << 24 << 17 << "Schuss 17"
         << QStringList{"0:1.|11|Anna Berger|178.5|10.5|", "4:5.|15|Eva Falk|171.7|10.1|St16: 10.2"};
     QTest::newRow("Ende") << 24 << 24 << "Schuss 24"
                           << QStringList{"0:1.|11|Anna Berger|252.0|10.5|Gold",
                                          "1:2.|12|Bea Croll|249.6|10.4|Silber",
-                                         "2:3.|13|Cora Dahl|226.6||ausgeschieden nach Schuss 22, Bronze"};
+                                         "2:3.|13|Cora Dahl|226.6||ausgeschieden nach 22, Bronze"};
 }
 
 void TestAusscheidungsausgabe::tabelle() {
@@ -129,7 +129,7 @@ void TestAusscheidungsausgabe::fenster() {
     QCOMPARE(t->horizontalHeaderItem(4)->text(), QStringLiteral("St16"));
     QCOMPARE(t->item(4, 2)->text(), QStringLiteral("Eva Falk"));
     QCOMPARE(t->item(4, 5)->text(), QStringLiteral("Stechen um Platz 6"));
-    QCOMPARE(t->item(7, 5)->text(), QStringLiteral("ausgeschieden nach Schuss 12"));
+    QCOMPARE(t->item(7, 5)->text(), QStringLiteral("ausgeschieden nach 12"));
     QVERIFY(!f.StechschussAktion()->isEnabled());
     // The graphic: every line at once, red crosses at the two eliminations so far.
     f.GrafikClick();

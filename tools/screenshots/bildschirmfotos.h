@@ -55,3 +55,6 @@ void BildschirmfotosTimer(tarvik::Zustand& z, tarvik::Plattform& p, const QStrin
 
 // The live results page: HTML files and, with chromium installed, its pictures.
 void BildschirmfotosLive(tarvik::Zustand& z, tarvik::Plattform& p, const QString& ordner);
+
+// The grid, target window and sorted output of an elimination final.
+void BildschirmfotosAusscheidung(tarvik::Zustand& z, tarvik::Plattform& p, const QString& ordner);
