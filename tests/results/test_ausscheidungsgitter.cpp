@@ -91,6 +91,7 @@ private Q_SLOTS:
     void werteGeprueft_data();
     void werteGeprueft();
     void klassischUnberuehrt();
+    void ohneTeilnehmer();
 };
 
 void TestAusscheidungsgitter::ganzesFinale() {
@@ -259,6 +260,24 @@ void TestAusscheidungsgitter::klassischUnberuehrt() {
     QVERIFY(f.Gitter()->isVisible());
     QCOMPARE(f.Gitter()->model()->columnCount(), RasterSpalten);
     QCOMPARE(f.Zelle(0, 3), QStringLiteral("E 1"));
+}
+
+void TestAusscheidungsgitter::ohneTeilnehmer() {
+    // A new elimination final before its finalists are entered: no rows, keys do nothing,
+    // closing stores nothing.
+    Umgebung u;
+    u.z.Ausscheidung = NeuesAusscheidungsfinale(QStringLiteral("KK50L"));
+    TFormErgebnisse& f = u.oeffnen();
+    QCOMPARE(f.Gitter()->model()->rowCount(), 0);
+    QCOMPARE(f.Zelle(0, 26), QStringLiteral("24"));
+    f.CursorSetzen(1, 3);
+    Tippen(QStringLiteral("10"));
+    Taste(Qt::Key_Tab);
+    QCOMPARE(f.StatusleistenTexte(), (QStringList{"", "", "", ""}));
+    f.close();
+    QVERIFY(!f.isVisible());
+    QVERIFY(u.gemeldet.isEmpty());
+    QVERIFY(u.p.ausnahmen.isEmpty());
 }
 
 QTEST_MAIN(TestAusscheidungsgitter)

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -27,6 +28,7 @@ class TestScheibeAusscheidung : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void ganzesFinale();
+    void ohneTeilnehmer();
 };
 
 void TestScheibeAusscheidung::ganzesFinale() {
@@ -143,6 +145,31 @@ void TestScheibeAusscheidung::ganzesFinale() {
     QCOMPARE(z.AktTeilnehmer, 1);
     QCOMPARE(z.AktSchuss, 23);
     QDir::setCurrent(vorher);
+}
+
+void TestScheibeAusscheidung::ohneTeilnehmer() {
+    // A new elimination final before its finalists are entered: the window opens, the keys do
+    // nothing, and a shot that comes is journaled as not stored.
+    QTemporaryDir ordner;
+    test::SkriptPlattform p;
+    Zustand z;
+    KonfigVorgaben(z.Konfiguration);
+    NeueFinaldaten(z);
+    z.ArbeitsdateiPfad = ordner.filePath(QStringLiteral("Finaldat.int"));
+    z.Konfiguration.Maschine.MaschinenTyp = 3; // no machine
+    z.Ausscheidung = NeuesAusscheidungsfinale(QStringLiteral("LP10"));
+    TFormScheibe fenster(z, p);
+    fenster.setWarten([](int) {});
+    fenster.show();
+    for (const Qt::Key taste : {Qt::Key_F11, Qt::Key_F12, Qt::Key_Delete})
+        QTest::keyClick(&fenster, taste);
+    fenster.Schaltflaeche("SchussV")->click();
+    fenster.SchussSpeichern(Maschinenschuss{1000, 0, 0, false}, QStringLiteral("SAM 4000"),
+                            QStringLiteral("x"));
+    QVERIFY(fenster.Statusmeldung().startsWith(QStringLiteral("Schuss nicht gespeichert")));
+    QVERIFY(z.Ausscheidung->Teilnehmer.empty());
+    QVERIFY(p.ausnahmen.isEmpty());
+    fenster.close();
 }
 
 QTEST_MAIN(TestScheibeAusscheidung)
