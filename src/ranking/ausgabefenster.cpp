@@ -312,6 +312,9 @@ void TFormAusgabe::ZeichneGrafik(int h) {
 
     QPainter p(&m_bild->Bild());
     if (m_z.Ausscheidung) {
+        // Every line is drawn at once; there is no place to step through.
+        m_vorheriger->setVisible(false);
+        m_naechster->setVisible(false);
         AFGrafikZeichnen(p, m_bild->Bild().size(), *m_z.Ausscheidung, m_bisSchuss,
                          InfoHintergrund());
         m_gezeichnet = true;

@@ -345,6 +345,9 @@ void TFormErgebnisse::GitterFuellen() {
     if (m_ausscheidungAktiv) {
         AusscheidungFuellen();
         m_gefuellt = true;
+        // The cursor starts on the first shot, as in the classic grid.
+        if (!m_gitter->currentIndex().isValid() && m_modell->rowCount() > 0)
+            m_auswahl->OhnePruefungSetzen(m_modell->index(0, ErsteSchussSpalte));
         return;
     }
     for (int spalte = 0; spalte < FesteSpalten; ++spalte)

@@ -134,6 +134,7 @@ void TestAusscheidungsausgabe::fenster() {
     // The graphic: every line at once, red crosses at the two eliminations so far.
     f.GrafikClick();
     QVERIFY(f.GrafikAngezeigt());
+    QVERIFY(!f.VorherigerAktion()->isVisible() && !f.NaechsterAktion()->isVisible());
     const QImage& bild = f.Grafik();
     int rot = 0;
     for (int y = 0; y < bild.height(); ++y)

@@ -104,6 +104,8 @@ void TestAusscheidungsgitter::ganzesFinale() {
     QCOMPARE(f.Gitter()->model()->columnCount(), 27); // no tie yet, no shoot-off column
     QCOMPARE(f.Zelle(5, 1), QStringLiteral("Eva Falk"));
     QCOMPARE(f.Zelle(5, 2), QStringLiteral("623.0"));
+    // The cursor starts on the first shot of the first finalist.
+    QCOMPARE(f.Gitter()->currentIndex(), f.Gitter()->model()->index(0, 3));
     // The ends of both series and every elimination point carry a line.
     const QAbstractItemModel* m = f.Gitter()->model();
     QList<int> grenzen;
