@@ -553,7 +553,8 @@ void TFormAusgabe::AusscheidungstabelleZeigen() {
             m_liste->setItem(r, s, zelle);
         }
     }
-    for (int s = 0; s < 6; ++s) m_liste->resizeColumnToContents(s);
+    for (int s = 0; s < 6; ++s)
+        m_liste->resizeColumnToContents(s);
     m_liste->resizeRowsToContents();
 }
 

@@ -41,8 +41,12 @@ QStringList AFSpaltentitel(const Ausscheidungsfinale& f, const AusscheidungsStan
         schuesse = QStringLiteral("Serie %1").arg(f.Kurs.AbschnittIndex(k) + 1);
     else if (k > 0)
         schuesse = QStringLiteral("Schuss %1").arg(k);
-    return {QStringLiteral("Platz"), QStringLiteral("StartNr."), QStringLiteral("Name"),
-            QStringLiteral("Summe"), schuesse, QStringLiteral("Stand")};
+    return {QStringLiteral("Platz"),
+            QStringLiteral("StartNr."),
+            QStringLiteral("Name"),
+            QStringLiteral("Summe"),
+            schuesse,
+            QStringLiteral("Stand")};
 }
 
 QList<AFTabellenzeile> AFTabellenzeilen(const Ausscheidungsfinale& f,
@@ -80,14 +84,15 @@ QList<AFTabellenzeile> AFTabellenzeilen(const Ausscheidungsfinale& f,
             stand << QStringLiteral("Stechen um Platz %1").arg(st.Stechen->Platz);
         // A shoot-off that decided this finalist's place.
         for (const Ausscheidungsschritt& s : st.Ausscheidungen)
-            if (s.Stechschuesse > 0 &&
-                std::find(s.Gleichstand.begin(), s.Gleichstand.end(), p.Teilnehmer) !=
-                    s.Gleichstand.end()) {
+            if (s.Stechschuesse > 0 && std::find(s.Gleichstand.begin(), s.Gleichstand.end(),
+                                                 p.Teilnehmer) != s.Gleichstand.end()) {
                 QStringList stech;
                 for (int i = 0; i < s.Stechschuesse; ++i)
                     if (t.Stechwert(s.Punkt, i) >= 0) stech << Ringe(t.Stechwert(s.Punkt, i));
                 if (!stech.isEmpty())
-                    stand << QStringLiteral("St%1: %2").arg(s.Punkt).arg(stech.join(QLatin1Char(' ')));
+                    stand << QStringLiteral("St%1: %2")
+                                 .arg(s.Punkt)
+                                 .arg(stech.join(QLatin1Char(' ')));
             }
         int32_t abzug = 0;
         for (const AFAbzug& a : t.Abzuege)
@@ -104,7 +109,8 @@ QList<AFTabellenzeile> AFTabellenzeilen(const Ausscheidungsfinale& f,
 QString AFStechenText(const Ausscheidungsfinale& f, const AusscheidungsStand& st) {
     if (!st.Stechen) return {};
     QStringList namen;
-    for (int t : st.Stechen->Teilnehmer) namen << f.Teilnehmer[size_t(t)].Name;
+    for (int t : st.Stechen->Teilnehmer)
+        namen << f.Teilnehmer[size_t(t)].Name;
     return QStringLiteral("Stechen um Platz %1: %2")
         .arg(st.Stechen->Platz)
         .arg(namen.join(QStringLiteral(", ")));
@@ -170,7 +176,8 @@ void AFGrafikZeichnen(QPainter& p, QSize flaeche, const Ausscheidungsfinale& f, 
         TextObenLinks(p, 4, int(punkt(0, platz).y()) - fm.height() / 2, QString::number(platz));
     }
     p.setPen(QPen(QColor(90, 90, 90), 1, Qt::DashLine));
-    for (int a : f.Kurs.AusscheidungenFuer(n)) p.drawLine(punkt(a, 1) - QPointF(0, 8), punkt(a, n) + QPointF(0, 8));
+    for (int a : f.Kurs.AusscheidungenFuer(n))
+        p.drawLine(punkt(a, 1) - QPointF(0, 8), punkt(a, n) + QPointF(0, 8));
 
     const std::vector<std::vector<int>> verlauf = AFPlatzverlauf(f, k);
     static const QColor farben[8] = {{200, 0, 0},   {0, 90, 200},  {0, 140, 0},   {200, 120, 0},
@@ -196,8 +203,7 @@ void AFGrafikZeichnen(QPainter& p, QSize flaeche, const Ausscheidungsfinale& f, 
     }
     for (int i = 0; i < rechtsTexte.size(); ++i) {
         p.setPen(farben[st.Plaetze[size_t(i)].Teilnehmer % 8]);
-        TextObenLinks(p, rechts + 12, int(punkt(0, i + 1).y()) - fm.height() / 2,
-                      rechtsTexte[i]);
+        TextObenLinks(p, rechts + 12, int(punkt(0, i + 1).y()) - fm.height() / 2, rechtsTexte[i]);
     }
     p.restore();
 }

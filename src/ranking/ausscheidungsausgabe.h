@@ -24,12 +24,12 @@ QString AFAusgabeTitel(int nachSchuss, const QString& datei);
 QStringList AFSpaltentitel(const Ausscheidungsfinale& f, const AusscheidungsStand& st);
 
 struct AFTabellenzeile {
-    QString Platz;   // "3."; empty when shared with the row above
+    QString Platz; // "3."; empty when shared with the row above
     QString StartNr;
     QString Name;
-    QString Summe;   // "%.1f"
+    QString Summe;    // "%.1f"
     QString Schuesse; // values of the shots column, blank-separated
-    QString Stand;   // "ausgeschieden nach 12", "Stechen um Platz 6", deductions
+    QString Stand;    // "ausgeschieden nach 12", "Stechen um Platz 6", deductions
     bool Ausgeschieden = false;
     bool ImStechen = false;
 };

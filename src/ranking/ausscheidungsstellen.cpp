@@ -58,8 +58,7 @@ std::vector<int> Stechgruppe(const Ausscheidungsfinale& f, const AusscheidungsSt
     return gleich;
 }
 
-QString Sperrgrund(const Ausscheidungsfinale& f, const AusscheidungsStand& st,
-                   const AFStelle& s) {
+QString Sperrgrund(const Ausscheidungsfinale& f, const AusscheidungsStand& st, const AFStelle& s) {
     if (s.Teilnehmer < 0 || s.Teilnehmer >= f.Anzahl()) return QStringLiteral("Kein Teilnehmer.");
     const QString name = f.Teilnehmer[static_cast<size_t>(s.Teilnehmer)].Name;
     const int raus = st.AusgeschiedenNach(s.Teilnehmer);
@@ -75,9 +74,7 @@ QString Sperrgrund(const Ausscheidungsfinale& f, const AusscheidungsStand& st,
     if (s.IstStechschuss()) {
         const std::vector<int> gruppe = Stechgruppe(f, st, s.Punkt);
         if (std::find(gruppe.begin(), gruppe.end(), s.Teilnehmer) == gruppe.end())
-            return QStringLiteral("%1 ist nicht im Stechen nach Schuss %2.")
-                .arg(name)
-                .arg(s.Punkt);
+            return QStringLiteral("%1 ist nicht im Stechen nach Schuss %2.").arg(name).arg(s.Punkt);
     }
     return {};
 }
@@ -93,7 +90,8 @@ bool SchussAnStelle(Ausscheidungsfinale& f, const AFStelle& s, const AFSchuss& s
             liste.resize(static_cast<size_t>(s.Stechschuss) + 1);
         }
         liste[static_cast<size_t>(s.Stechschuss)] = schuss;
-        while (!liste.empty() && !liste.back().Abgegeben()) liste.pop_back();
+        while (!liste.empty() && !liste.back().Abgegeben())
+            liste.pop_back();
         if (liste.empty()) t.Stechschuesse.erase(s.Punkt);
         return true;
     }

@@ -41,13 +41,11 @@ AusscheidungsStand AktuellerStand(const Ausscheidungsfinale& f);
 
 // The finalists tied for the elimination place (for first at Kurs.Schuesse) after the point,
 // start order; empty when the point is not reached in st or nobody is tied there.
-std::vector<int> Stechgruppe(const Ausscheidungsfinale& f, const AusscheidungsStand& st,
-                             int punkt);
+std::vector<int> Stechgruppe(const Ausscheidungsfinale& f, const AusscheidungsStand& st, int punkt);
 
 // Why the finalist may not fire at the slot in the standings st (eliminated before it, not in
 // that shoot-off); empty when the slot may be fired.
-QString Sperrgrund(const Ausscheidungsfinale& f, const AusscheidungsStand& st,
-                   const AFStelle& s);
+QString Sperrgrund(const Ausscheidungsfinale& f, const AusscheidungsStand& st, const AFStelle& s);
 
 // Puts a shot at the slot (shoot-off shots before it are made KeinWert as needed); a value of
 // KeinWert deletes it (trailing empty shoot-off shots go). False when the slot cannot exist.

@@ -34,13 +34,14 @@ int Stechspalten(const Ausscheidungsfinale& f, const AusscheidungsStand& st, int
 } // namespace
 
 std::vector<AFSpalte> AFSpalten(const Ausscheidungsfinale& f, const AusscheidungsStand& st) {
-    std::vector<AFSpalte> spalten{{AFSpalte::Art::Nr}, {AFSpalte::Art::Name},
-                                  {AFSpalte::Art::Vorkampf}};
+    std::vector<AFSpalte> spalten{
+        {AFSpalte::Art::Nr}, {AFSpalte::Art::Name}, {AFSpalte::Art::Vorkampf}};
     for (int s = 1; s <= f.Kurs.Schuesse; ++s) {
         spalten.push_back({AFSpalte::Art::Schuss, s});
         if (!IstPunkt(f, s)) continue;
         const int n = Stechspalten(f, st, s);
-        for (int i = 0; i < n; ++i) spalten.push_back({AFSpalte::Art::Stechschuss, 0, s, i});
+        for (int i = 0; i < n; ++i)
+            spalten.push_back({AFSpalte::Art::Stechschuss, 0, s, i});
     }
     return spalten;
 }
@@ -113,10 +114,10 @@ AFZelle AFZellenInhalt(const Ausscheidungsfinale& f, const AusscheidungsStand& s
     return z;
 }
 
-std::optional<AFZellenfehler>
-AFZurueckschreiben(Zustand& z, const std::vector<AFSpalte>& spalten,
-                   const std::function<QString(int, int)>& zelle,
-                   const std::function<QString(int, int)>& gefuellt, Rueckschreibung* geaendert) {
+std::optional<AFZellenfehler> AFZurueckschreiben(Zustand& z, const std::vector<AFSpalte>& spalten,
+                                                 const std::function<QString(int, int)>& zelle,
+                                                 const std::function<QString(int, int)>& gefuellt,
+                                                 Rueckschreibung* geaendert) {
     Rueckschreibung aenderung;
     const auto ende = [&](std::optional<AFZellenfehler> fehler) {
         if (aenderung.anzahl != 1) aenderung.teilnehmer = aenderung.schuss = -1;
@@ -144,12 +145,12 @@ AFZurueckschreiben(Zustand& z, const std::vector<AFSpalte>& spalten,
                 if (!umgewandelt)
                     return ende(AFZellenfehler{zeile, spalte, UmwandlungsMeldung(text)});
                 wert = *umgewandelt;
-                const QString wo = QStringLiteral("Ringwert %1 bei %2, %3: ")
-                                       .arg(text, f.Teilnehmer[size_t(zeile - 1)].Name,
-                                            AFKopfText(s));
+                const QString wo =
+                    QStringLiteral("Ringwert %1 bei %2, %3: ")
+                        .arg(text, f.Teilnehmer[size_t(zeile - 1)].Name, AFKopfText(s));
                 if (wert < 0 || wert > HoechsterRingwert)
-                    return ende(
-                        AFZellenfehler{zeile, spalte, wo + QStringLiteral("erlaubt sind 0 bis 10,9")});
+                    return ende(AFZellenfehler{zeile, spalte,
+                                               wo + QStringLiteral("erlaubt sind 0 bis 10,9")});
                 if (f.Kurs.Zehntel && wert % 10 != 0)
                     return ende(AFZellenfehler{
                         zeile, spalte, wo + QStringLiteral("erlaubt sind Zehntel, etwa 10,4")});
@@ -174,8 +175,9 @@ QStringList AFStatusTexte(const Zustand& z, int teilnehmer) {
     const int raus = st.AusgeschiedenNach(teilnehmer);
     const AusscheidungsPlatz* p = st.Von(teilnehmer);
     const QString stand =
-        raus > 0 && p ? QStringLiteral("ausgeschieden, Platz %1").arg(p->Platz)
-                      : QString::asprintf("Finale: %.1f", AusscheidungsSumme(t, f.Kurs.Schuesse) / 100.0);
+        raus > 0 && p
+            ? QStringLiteral("ausgeschieden, Platz %1").arg(p->Platz)
+            : QString::asprintf("Finale: %.1f", AusscheidungsSumme(t, f.Kurs.Schuesse) / 100.0);
     return {t.Name, ScheibentypName(z, t.Scheibentyp),
             QString::asprintf("Ergebnis Vorkampf: %.1f", t.Vorkampf / 100.0), stand};
 }

@@ -35,8 +35,7 @@ std::vector<AFSpalte> AFSpalten(const Ausscheidungsfinale& f, const Ausscheidung
 QString AFKopfText(const AFSpalte& s);
 // A thicker line after the column: the end of a series, an elimination point or its
 // shoot-off columns.
-bool AFGrenzeDanach(const Ausscheidungsfinale& f, const std::vector<AFSpalte>& spalten,
-                    int spalte);
+bool AFGrenzeDanach(const Ausscheidungsfinale& f, const std::vector<AFSpalte>& spalten, int spalte);
 
 // The slot of a shot column for finalist teilnehmer.
 AFStelle AFStelleVon(int teilnehmer, const AFSpalte& s);

@@ -629,9 +629,9 @@ void TFormErgebnisse::SpaltenAngleichen(const std::vector<AFSpalte>& neu) {
             ++i;
             continue;
         }
-        const bool bleibt = i < m_afSpalten.size() &&
-                            std::find(neu.begin() + qsizetype(i), neu.end(), m_afSpalten[i]) !=
-                                neu.end();
+        const bool bleibt =
+            i < m_afSpalten.size() &&
+            std::find(neu.begin() + qsizetype(i), neu.end(), m_afSpalten[i]) != neu.end();
         if (i < m_afSpalten.size() && (!bleibt || i >= neu.size())) {
             m_modell->removeColumn(int(i));
             m_afSpalten.erase(m_afSpalten.begin() + qsizetype(i));
@@ -652,11 +652,13 @@ void TFormErgebnisse::AusscheidungFuellen(const std::optional<AFZellenfehler>& f
     if (m_modell->rowCount() != f.Anzahl()) m_modell->setRowCount(f.Anzahl());
     // The qualification has a tenth here; shoot-off captions are wider than shot numbers.
     for (int spalte = 0; spalte < FesteSpalten; ++spalte)
-        m_gitter->setColumnWidth(spalte, spalte == 2 ? AFVorkampfBreite : FesteSpaltenBreiten[spalte]);
+        m_gitter->setColumnWidth(spalte,
+                                 spalte == 2 ? AFVorkampfBreite : FesteSpaltenBreiten[spalte]);
     for (int spalte = FesteSpalten; spalte < int(m_afSpalten.size()); ++spalte)
-        m_gitter->setColumnWidth(spalte, m_afSpalten[size_t(spalte)].art == AFSpalte::Art::Stechschuss
-                                             ? AFStechSpaltenBreite
-                                             : SchussSpaltenBreite);
+        m_gitter->setColumnWidth(spalte,
+                                 m_afSpalten[size_t(spalte)].art == AFSpalte::Art::Stechschuss
+                                     ? AFStechSpaltenBreite
+                                     : SchussSpaltenBreite);
     const QBrush fest = palette().brush(QPalette::Button);
     for (int spalte = 0; spalte < int(m_afSpalten.size()); ++spalte) {
         const AFSpalte& s = m_afSpalten[size_t(spalte)];
@@ -676,8 +678,9 @@ void TFormErgebnisse::AusscheidungFuellen(const std::optional<AFZellenfehler>& f
             }
             const AFZelle inhalt = AFZellenInhalt(f, st, zeile, s);
             // Typed at or after a refused cell: not stored, so the text stays for a correction.
-            const bool danach = fehler && (zeile + 1 > fehler->zeile ||
-                                           (zeile + 1 == fehler->zeile && spalte >= fehler->spalte));
+            const bool danach =
+                fehler && (zeile + 1 > fehler->zeile ||
+                           (zeile + 1 == fehler->zeile && spalte >= fehler->spalte));
             if (!(danach && item->text() != item->data(FuellRolle).toString()))
                 item->setText(inhalt.text);
             item->setData(inhalt.text, FuellRolle);
@@ -689,9 +692,9 @@ void TFormErgebnisse::AusscheidungFuellen(const std::optional<AFZellenfehler>& f
             }
             item->setData(inhalt.sperrgrund, SperrRolle);
             item->setToolTip(inhalt.sperrgrund);
-            item->setFlags(inhalt.gesperrt ? (Qt::ItemIsEnabled | Qt::ItemIsSelectable)
-                                           : (Qt::ItemIsEnabled | Qt::ItemIsSelectable |
-                                              Qt::ItemIsEditable));
+            item->setFlags(inhalt.gesperrt
+                               ? (Qt::ItemIsEnabled | Qt::ItemIsSelectable)
+                               : (Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable));
             if (inhalt.grau) {
                 item->setBackground(GrauHintergrund);
                 item->setForeground(GrauSchrift);

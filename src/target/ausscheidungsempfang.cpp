@@ -102,8 +102,8 @@ bool AFGespeichertJournalieren(Schussjournal& j, const Ausscheidungsfinale& f,
                                const QString& maschine, const QString& text,
                                const AFSpeicherung& s) {
     QString inhalt = Sichtbar(text) + QStringLiteral(" -> ") + StellenZeile(f, s.stelle) +
-                     QStringLiteral(": ") + AFSchussWerte(s.nachher) +
-                     QStringLiteral("; vorher ") + AFSchussWerte(s.vorher);
+                     QStringLiteral(": ") + AFSchussWerte(s.nachher) + QStringLiteral("; vorher ") +
+                     AFSchussWerte(s.vorher);
     if (s.maschinenschussErsetzt) inhalt += QStringLiteral("; Maschinenschuss ersetzt");
     return j.Schreiben(QStringLiteral("SCHUSS"), maschine, inhalt);
 }

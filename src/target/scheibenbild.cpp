@@ -147,8 +147,7 @@ void EinschussZeichnen(QPainter& painter, const Zustand& z, int32_t X, int32_t Y
     EinschussZeichnen(painter, Pistole(z, i), X, Y, farbe);
 }
 
-void EinschussZeichnen(QPainter& painter, bool pistole, int32_t X, int32_t Y,
-                       const QColor& farbe) {
+void EinschussZeichnen(QPainter& painter, bool pistole, int32_t X, int32_t Y, const QColor& farbe) {
     const long double q = pistole ? 34.5L : 14.0L;
     const int h = pistole ? 11 : 25;
     const int px = static_cast<int>(std::trunc(X / q * 1.5L));

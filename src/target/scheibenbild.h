@@ -44,8 +44,7 @@ QString ScheibenTitel(const Zustand& z, int i);
 // The hole of one hit of finalist i at (X, Y) hundredths of a millimetre.
 void EinschussZeichnen(QPainter& painter, const Zustand& z, int32_t X, int32_t Y,
                        const QColor& farbe, int i);
-void EinschussZeichnen(QPainter& painter, bool pistole, int32_t X, int32_t Y,
-                       const QColor& farbe);
+void EinschussZeichnen(QPainter& painter, bool pistole, int32_t X, int32_t Y, const QColor& farbe);
 
 // What the ring display and the delete button show for the slot at the cursor.
 struct Ringanzeige {

@@ -267,8 +267,8 @@ void TFormScheibe::MenueAufbauen() {
     // The order of a series of the elimination final; hidden for the classic final.
     m_reihenfolge = leiste->addMenu(QStringLiteral("&Reihenfolge"));
     m_reihenfolge->setObjectName(QStringLiteral("Reihenfolge1"));
-    m_nachSchuetze = NeuerBefehl(m_reihenfolge, QStringLiteral("Serie nach Sch&ütze"), {},
-                                 "SerieNachSchuetze1");
+    m_nachSchuetze =
+        NeuerBefehl(m_reihenfolge, QStringLiteral("Serie nach Sch&ütze"), {}, "SerieNachSchuetze1");
     m_nachSchuss =
         NeuerBefehl(m_reihenfolge, QStringLiteral("Serie nach &Schuss"), {}, "SerieNachSchuss1");
     m_nachSchuetze->setCheckable(true);
@@ -956,7 +956,8 @@ void TFormScheibe::AFListenFuellen() {
     const Ausscheidungsfinale& f = *m_z.Ausscheidung;
     const AusscheidungsStand st = AktuellerStand(f);
     m_afSchuesse.clear();
-    for (int s = 1; s <= f.Kurs.Schuesse; ++s) m_afSchuesse.push_back({-1, s});
+    for (int s = 1; s <= f.Kurs.Schuesse; ++s)
+        m_afSchuesse.push_back({-1, s});
     // Shoot-off shots of every tie reached: those fired and the next one.
     for (int punkt = 1; punkt <= f.Kurs.Schuesse; ++punkt) {
         if (Stechgruppe(f, st, punkt).empty()) continue;
@@ -967,7 +968,8 @@ void TFormScheibe::AFListenFuellen() {
         }
         if (st.Stechen && st.Stechen->Punkt == punkt)
             anzahl = std::max(anzahl, st.Stechen->NaechsterSchuss + 1);
-        for (int i = 0; i < anzahl; ++i) m_afSchuesse.push_back({-1, 0, punkt, i});
+        for (int i = 0; i < anzahl; ++i)
+            m_afSchuesse.push_back({-1, 0, punkt, i});
     }
     if (m_afStelle.IstStechschuss() &&
         std::none_of(m_afSchuesse.begin(), m_afSchuesse.end(), [this](const AFStelle& e) {
@@ -987,7 +989,7 @@ void TFormScheibe::AFListenAufCursor() {
     const QSignalBlocker a(m_comboTln);
     const QSignalBlocker b(m_comboSchuss);
     m_comboTln->setCurrentIndex(m_afStelle.Teilnehmer < m_comboTln->count() ? m_afStelle.Teilnehmer
-                                                                              : -1);
+                                                                            : -1);
     int index = -1;
     for (size_t i = 0; i < m_afSchuesse.size(); ++i) {
         const AFStelle& e = m_afSchuesse[i];
@@ -1025,9 +1027,9 @@ void TFormScheibe::AFAnzeigen() {
         EinschussZeichnen(painter, pistole, aktuell->X, aktuell->Y,
                           alle ? EinschussOrange : EinschussGelb);
     // A 0 is a shot here and shows as one.
-    m_ringe->setText(da ? QString::asprintf("%d,%d", aktuell->Ringe / 100,
-                                            (aktuell->Ringe % 100) / 10)
-                        : QString());
+    m_ringe->setText(
+        da ? QString::asprintf("%d,%d", aktuell->Ringe / 100, (aktuell->Ringe % 100) / 10)
+           : QString());
     m_loeschen->setEnabled(da);
     m_scheibe->update();
 }
@@ -1056,11 +1058,12 @@ void TFormScheibe::AFSchussSchritt(int schritt) {
 
 void TFormScheibe::AFSchussSpeichern(const Maschinenschuss& schuss, const QString& maschine,
                                      const QString& text) {
-    const AFSpeicherung s = AusscheidungsschussSpeichern(m_z, m_afStelle, m_folge, schuss,
-                                                         maschine, QDateTime::currentDateTime());
+    const AFSpeicherung s = AusscheidungsschussSpeichern(m_z, m_afStelle, m_folge, schuss, maschine,
+                                                         QDateTime::currentDateTime());
     if (!s.gespeichert) {
         m_journal.NichtGespeichert(maschine, text, QStringLiteral("kein offener Schuss"));
-        Melden(QStringLiteral("Schuss nicht gespeichert: kein Schütze hat noch einen Schuss offen."));
+        Melden(
+            QStringLiteral("Schuss nicht gespeichert: kein Schütze hat noch einen Schuss offen."));
         return;
     }
     // Journal first, as for the classic final.
@@ -1076,8 +1079,7 @@ void TFormScheibe::AFSchussSpeichern(const Maschinenschuss& schuss, const QStrin
     if (s.maschinenschussErsetzt)
         Melden(QStringLiteral("Schuss ersetzt: %1, %2: %3 durch %4")
                    .arg(m_z.Ausscheidung->Teilnehmer[size_t(s.stelle.Teilnehmer)].Name,
-                        AFStellenText(s.stelle),
-                        RinganzeigeFuer(s.vorher.Ringe, false).text,
+                        AFStellenText(s.stelle), RinganzeigeFuer(s.vorher.Ringe, false).text,
                         RinganzeigeFuer(s.nachher.Ringe, false).text));
     else if (s.stelle.Teilnehmer >= 0)
         Melden({});

@@ -38,9 +38,9 @@ private Q_SLOTS:
 };
 
 void TestAusscheidungsausgabe::tabelle_data() {
-    QTest::addColumn<int>("bis");       // fired
-    QTest::addColumn<int>("nach");      // ranked after
-    QTest::addColumn<QString>("spalte"); // caption of the shots column
+    QTest::addColumn<int>("bis");              // fired
+    QTest::addColumn<int>("nach");             // ranked after
+    QTest::addColumn<QString>("spalte");       // caption of the shots column
     QTest::addColumn<QStringList>("erwartet"); // rows checked, by index: "i:text"
     QTest::newRow("zweite Serie begonnen")
         << 7 << 7 << "Serie 2"
@@ -122,7 +122,8 @@ void TestAusscheidungsausgabe::fenster() {
     TFormAusgabe f(z, p);
     f.SetzeBisSchuss(16);
     f.show();
-    QCOMPARE(f.windowTitle(), QStringLiteral("Reihenfolge nach Schuss Nr. 16 [/daten/Kreis.tfinale]"));
+    QCOMPARE(f.windowTitle(),
+             QStringLiteral("Reihenfolge nach Schuss Nr. 16 [/daten/Kreis.tfinale]"));
     QTableWidget* t = f.ListView1();
     QVERIFY(t->isVisible());
     QCOMPARE(t->rowCount(), 8);
@@ -141,7 +142,8 @@ void TestAusscheidungsausgabe::fenster() {
         for (int x = 0; x < bild.width(); ++x)
             if (bild.pixelColor(x, y) == QColor(Qt::red)) ++rot;
     QVERIFY2(rot > 20, qPrintable(QString::number(rot)));
-    if (!qEnvironmentVariableIsEmpty("TARVIK_BILDER")) bild.save(qEnvironmentVariable("TARVIK_BILDER") + "/ausscheidungsgrafik.png");
+    if (!qEnvironmentVariableIsEmpty("TARVIK_BILDER"))
+        bild.save(qEnvironmentVariable("TARVIK_BILDER") + "/ausscheidungsgrafik.png");
     f.GrafikClick();
     QVERIFY(!f.GrafikAngezeigt());
 }

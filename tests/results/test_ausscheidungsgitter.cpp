@@ -8,8 +8,8 @@
 #include "support/skriptplattform.h"
 
 #include "core/aenderungen.h"
-#include "core/konfiguration.h"
 #include "core/finaldaten.h"
+#include "core/konfiguration.h"
 #include "ranking/ausscheidungsstellen.h"
 
 #include <QApplication>
@@ -122,7 +122,8 @@ void TestAusscheidungsgitter::ganzesFinale() {
         }
     }
     for (int t = 0; t < 8; ++t)
-        for (int s = 1; s <= 10; ++s) QCOMPARE(u.Wert(t, s), test::AusscheidungWert(t, s));
+        for (int s = 1; s <= 10; ++s)
+            QCOMPARE(u.Wert(t, s), test::AusscheidungWert(t, s));
     QCOMPARE(u.gemeldet.size(), 80);
     QCOMPARE(u.gemeldet.last(), std::make_pair(7, 9));
 
@@ -150,13 +151,15 @@ void TestAusscheidungsgitter::ganzesFinale() {
     Tippen(QStringLiteral("9"));
     QCOMPARE(u.p.ausnahmen.size(), 1);
     QCOMPARE(u.p.ausnahmen.last(),
-             QStringLiteral("Hugo Imme ist nach Schuss 12 ausgeschieden (Platz 8): kein Schuss 13 mehr."));
+             QStringLiteral(
+                 "Hugo Imme ist nach Schuss 12 ausgeschieden (Platz 8): kein Schuss 13 mehr."));
     QVERIFY(!qobject_cast<QLineEdit*>(Fokus()));
     Taste(Qt::Key_Return);
     QCOMPARE(u.p.ausnahmen.size(), 2);
     QCOMPARE(u.Wert(7, 13), KeinWert);
 
-    for (int s = 13; s <= 16; ++s) einzel(s);
+    for (int s = 13; s <= 16; ++s)
+        einzel(s);
     // Eva and Fritz are level after 16: one shoot-off column, only theirs open.
     const int st1 = u.Spalte("St16/1");
     QCOMPARE(st1, u.Spalte("16") + 1);
@@ -166,7 +169,8 @@ void TestAusscheidungsgitter::ganzesFinale() {
     QVERIFY(Grau(f, 1, st1));
     f.CursorSetzen(1, st1);
     Tippen(QStringLiteral("9"));
-    QCOMPARE(u.p.ausnahmen.last(), QStringLiteral("Anna Berger ist nicht im Stechen nach Schuss 16."));
+    QCOMPARE(u.p.ausnahmen.last(),
+             QStringLiteral("Anna Berger ist nicht im Stechen nach Schuss 16."));
     // The first shoot-off shot of each.
     for (int t : {4, 5}) {
         f.CursorSetzen(t + 1, st1);
@@ -182,7 +186,8 @@ void TestAusscheidungsgitter::ganzesFinale() {
     QVERIFY(Grau(f, 6, u.Spalte("17")));
     QVERIFY(!Grau(f, 5, u.Spalte("17")));
 
-    for (int s = 17; s <= 24; ++s) einzel(s);
+    for (int s = 17; s <= 24; ++s)
+        einzel(s);
     const AusscheidungsStand ende = BerechneAusscheidung(*u.z.Ausscheidung, 24);
     QVERIFY(ende.Beendet);
     for (int t = 0; t < 8; ++t) {
@@ -213,8 +218,8 @@ void TestAusscheidungsgitter::werteGeprueft_data() {
     QTest::newRow("Hoechstwert") << "10.9" << 1090 << "";
     QTest::newRow("zu hoch") << "11" << -2
                              << "Ringwert 11 bei Anna Berger, 1: erlaubt sind 0 bis 10,9";
-    QTest::newRow("Hundertstel") << "10.45" << -2
-                                 << "Ringwert 10.45 bei Anna Berger, 1: erlaubt sind Zehntel, etwa 10,4";
+    QTest::newRow("Hundertstel")
+        << "10.45" << -2 << "Ringwert 10.45 bei Anna Berger, 1: erlaubt sind Zehntel, etwa 10,4";
     QTest::newRow("kein Wert") << "." << -2 << "'.' ist kein gültiger Gleitkommawert";
 }
 

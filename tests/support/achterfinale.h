@@ -12,7 +12,7 @@ namespace tarvik::test {
 
 inline Ausscheidungsfinale AusscheidungAchter() {
     Ausscheidungsfinale f = NeuesAusscheidungsfinale(QStringLiteral("LG10"));
-    const char* namen[8] = {"Anna Berger", "Bea Croll", "Cora Dahl", "Dora Ebert",
+    const char* namen[8] = {"Anna Berger", "Bea Croll",  "Cora Dahl", "Dora Ebert",
                             "Eva Falk",    "Fritz Gran", "Gerd Hahn", "Hugo Imme"};
     for (int t = 0; t < 8; ++t) {
         AFTeilnehmer a;

@@ -35,9 +35,9 @@ private Q_SLOTS:
 
 void TestAusscheidungsempfang::cursor_data() {
     QTest::addColumn<int>("bis");
-    QTest::addColumn<QList<int>>("dazu");   // more shots: finalist, shot, ...
-    QTest::addColumn<QList<int>>("stechen"); // shoot-off shots after 16: finalist, value, ...
-    QTest::addColumn<int>("folge");          // 0 nach Schütze, 1 nach Schuss
+    QTest::addColumn<QList<int>>("dazu");     // more shots: finalist, shot, ...
+    QTest::addColumn<QList<int>>("stechen");  // shoot-off shots after 16: finalist, value, ...
+    QTest::addColumn<int>("folge");           // 0 nach Schütze, 1 nach Schuss
     QTest::addColumn<QList<int>>("erwartet"); // finalist, shot, point, shoot-off shot; {} none
 
     using L = QList<int>;
@@ -61,18 +61,15 @@ void TestAusscheidungsempfang::cursor_data() {
     QTest::newRow("Einzelschuss: gleich in beiden Folgen")
         << 10 << L{0, 11, 1, 11, 2, 11} << L{} << 1 << L{3, 11, 0, 0};
     QTest::newRow("Ausgeschiedener übersprungen")
-        << 12 << L{0, 13, 1, 13, 2, 13, 3, 13, 4, 13, 5, 13, 6, 13} << L{} << 0
-        << L{0, 14, 0, 0};
+        << 12 << L{0, 13, 1, 13, 2, 13, 3, 13, 4, 13, 5, 13, 6, 13} << L{} << 0 << L{0, 14, 0, 0};
     QTest::newRow("Stechen: nur die Gleichen") << 16 << L{} << L{} << 0 << L{4, 0, 16, 0};
-    QTest::newRow("Stechen: der zweite Gleiche") << 16 << L{} << L{4, 1000} << 0
-                                                 << L{5, 0, 16, 0};
+    QTest::newRow("Stechen: der zweite Gleiche") << 16 << L{} << L{4, 1000} << 0 << L{5, 0, 16, 0};
     QTest::newRow("Stechen: wieder gleich, noch ein Schuss")
         << 16 << L{} << L{4, 1000, 5, 1000} << 1 << L{4, 0, 16, 1};
     QTest::newRow("Stechen entschieden: weiter mit 17")
         << 16 << L{} << L{4, 1020, 5, 980} << 0 << L{0, 17, 0, 0};
     QTest::newRow("nach dem Stechen ohne den Ausgeschiedenen")
-        << 16 << L{0, 17, 1, 17, 2, 17, 3, 17, 4, 17} << L{4, 1020, 5, 980} << 0
-        << L{0, 18, 0, 0};
+        << 16 << L{0, 17, 1, 17, 2, 17, 3, 17, 4, 17} << L{4, 1020, 5, 980} << 0 << L{0, 18, 0, 0};
     QTest::newRow("alles geschossen") << 24 << L{} << L{} << 0 << L{};
 }
 
@@ -99,9 +96,9 @@ void TestAusscheidungsempfang::cursor() {
 
 void TestAusscheidungsempfang::speichern_data() {
     QTest::addColumn<int>("bis");
-    QTest::addColumn<QList<int>>("cursor");  // finalist, shot, point, shoot-off shot
-    QTest::addColumn<int>("dort");           // typed (-2: machine 9.9) value at the cursor first
-    QTest::addColumn<int>("ringe");          // sent by the machine
+    QTest::addColumn<QList<int>>("cursor");   // finalist, shot, point, shoot-off shot
+    QTest::addColumn<int>("dort");            // typed (-2: machine 9.9) value at the cursor first
+    QTest::addColumn<int>("ringe");           // sent by the machine
     QTest::addColumn<QList<int>>("erwartet"); // slot it goes to; {} none
     QTest::addColumn<int>("gespeichert");
     QTest::addColumn<int>("ersetzt");
@@ -141,14 +138,15 @@ void TestAusscheidungsempfang::speichern() {
     }
     const QDateTime zeit(QDate(2026, 5, 1), QTime(14, 3, 7));
     const Ausscheidungsfinale vorher = *z.Ausscheidung;
-    const AFSpeicherung s = AusscheidungsschussSpeichern(
-        z, c, Serienfolge::NachSchuetze, Maschinenschuss{ringe, 120, -340, false},
-        QStringLiteral("Disag RM III"), zeit);
+    const AFSpeicherung s = AusscheidungsschussSpeichern(z, c, Serienfolge::NachSchuetze,
+                                                         Maschinenschuss{ringe, 120, -340, false},
+                                                         QStringLiteral("Disag RM III"), zeit);
     if (erwartet.isEmpty()) {
         QVERIFY(!s.gespeichert);
         for (int t = 0; t < 8; ++t)
             for (int i = 1; i <= 24; ++i)
-                QCOMPARE(z.Ausscheidung->Teilnehmer[size_t(t)].Wert(i), vorher.Teilnehmer[size_t(t)].Wert(i));
+                QCOMPARE(z.Ausscheidung->Teilnehmer[size_t(t)].Wert(i),
+                         vorher.Teilnehmer[size_t(t)].Wert(i));
         return;
     }
     QVERIFY(s.gespeichert);
@@ -181,7 +179,8 @@ void TestAusscheidungsempfang::journal() {
         QStringLiteral("SAM 4000"), QDateTime::currentDateTime());
     QVERIFY(AFGespeichertJournalieren(j, *z.Ausscheidung, QStringLiteral("SAM 4000"),
                                       QStringLiteral("R\x01"), s));
-    QVERIFY(AFGeloeschtJournalieren(j, *z.Ausscheidung, {0, 3}, z.Ausscheidung->Teilnehmer[0].Schuesse[2]));
+    QVERIFY(AFGeloeschtJournalieren(j, *z.Ausscheidung, {0, 3},
+                                    z.Ausscheidung->Teilnehmer[0].Schuesse[2]));
     QFile datei(j.Pfad());
     QVERIFY(datei.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(datei.readAll()),

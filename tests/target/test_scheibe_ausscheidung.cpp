@@ -5,8 +5,8 @@
 
 #include "target/scheibenfenster.h"
 
-#include "core/konfiguration.h"
 #include "core/finaldaten.h"
+#include "core/konfiguration.h"
 #include "core/text1252.h"
 #include "machines/rm3wincom.h"
 #include "maschinensim/simulator.h"
@@ -65,9 +65,11 @@ void TestScheibeAusscheidung::ganzesFinale() {
     // The slots in the order the range fires them.
     QList<AFStelle> folge;
     for (int t = 0; t < 8; ++t)
-        for (int s = 1; s <= 5; ++s) folge.append({t, s});
+        for (int s = 1; s <= 5; ++s)
+            folge.append({t, s});
     for (int s = 6; s <= 10; ++s)
-        for (int t = 0; t < 8; ++t) folge.append({t, s});
+        for (int t = 0; t < 8; ++t)
+            folge.append({t, s});
     for (int s = 11; s <= 24; ++s) {
         for (int t = 0; t < 8; ++t)
             if (test::AusscheidungRaus[t] == 0 || s <= test::AusscheidungRaus[t])
@@ -132,10 +134,12 @@ void TestScheibeAusscheidung::ganzesFinale() {
         QString::fromUtf8(journal.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(zeilen.filter(QStringLiteral("\tSCHUSS\t")).size(), 153);
     QCOMPARE(zeilen.filter(QStringLiteral("\tGELOESCHT\t")).size(), 1);
-    QVERIFY(zeilen.filter(QStringLiteral("\tEMPFANG\t")).last().endsWith(
-        QStringLiteral(": kein offener Schuss")));
+    QVERIFY(zeilen.filter(QStringLiteral("\tEMPFANG\t"))
+                .last()
+                .endsWith(QStringLiteral(": kein offener Schuss")));
     // Positions as the RM III's distance and direction give them back.
-    QVERIFY2(zeilen.filter(QStringLiteral("-> Tln 6 (Fritz Gran) St16/1: Ringe 980 X ")).size() == 1,
+    QVERIFY2(zeilen.filter(QStringLiteral("-> Tln 6 (Fritz Gran) St16/1: Ringe 980 X ")).size() ==
+                 1,
              qPrintable(zeilen.filter(QStringLiteral("St16/1")).join(QLatin1Char('\n'))));
     QVERIFY(p.ausnahmen.isEmpty());
     QCOMPARE(abgefeuert, 153);
