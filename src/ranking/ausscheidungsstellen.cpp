@@ -58,6 +58,30 @@ std::vector<int> Stechgruppe(const Ausscheidungsfinale& f, const AusscheidungsSt
     return gleich;
 }
 
+std::vector<int> StechgruppeBeiSchuss(const Ausscheidungsfinale& f, const AusscheidungsStand& st,
+                                      int punkt, int i) {
+    std::vector<int> gruppe = Stechgruppe(f, st, punkt);
+    const bool gold = punkt == f.Kurs.Schuesse;
+    for (int j = 0; j < i && gruppe.size() > 1; ++j) {
+        bool alle = true;
+        for (int t : gruppe)
+            if (f.Teilnehmer[size_t(t)].Stechwert(punkt, j) < 0) alle = false;
+        // A shot not yet fired by all decides nothing yet.
+        if (!alle) return gruppe;
+        int32_t grenze = f.Teilnehmer[size_t(gruppe.front())].Stechwert(punkt, j);
+        for (int t : gruppe) {
+            const int32_t w = f.Teilnehmer[size_t(t)].Stechwert(punkt, j);
+            grenze = gold ? std::max(grenze, w) : std::min(grenze, w);
+        }
+        std::vector<int> weiter;
+        for (int t : gruppe)
+            if (f.Teilnehmer[size_t(t)].Stechwert(punkt, j) == grenze) weiter.push_back(t);
+        gruppe = std::move(weiter);
+    }
+    if (gruppe.size() < 2) return {};
+    return gruppe;
+}
+
 QString Sperrgrund(const Ausscheidungsfinale& f, const AusscheidungsStand& st, const AFStelle& s) {
     if (s.Teilnehmer < 0 || s.Teilnehmer >= f.Anzahl()) return QStringLiteral("Kein Teilnehmer.");
     const QString name = f.Teilnehmer[static_cast<size_t>(s.Teilnehmer)].Name;
@@ -75,6 +99,16 @@ QString Sperrgrund(const Ausscheidungsfinale& f, const AusscheidungsStand& st, c
         const std::vector<int> gruppe = Stechgruppe(f, st, s.Punkt);
         if (std::find(gruppe.begin(), gruppe.end(), s.Teilnehmer) == gruppe.end())
             return QStringLiteral("%1 ist nicht im Stechen nach Schuss %2.").arg(name).arg(s.Punkt);
+        const std::vector<int> noch = StechgruppeBeiSchuss(f, st, s.Punkt, s.Stechschuss);
+        if (noch.empty())
+            return QStringLiteral("Das Stechen nach Schuss %1 ist vor dem %2. Stechschuss "
+                                  "entschieden.")
+                .arg(s.Punkt)
+                .arg(s.Stechschuss + 1);
+        if (std::find(noch.begin(), noch.end(), s.Teilnehmer) == noch.end())
+            return QStringLiteral("%1 schießt im Stechen nach Schuss %2 nicht mehr mit.")
+                .arg(name)
+                .arg(s.Punkt);
     }
     return {};
 }

@@ -43,6 +43,12 @@ AusscheidungsStand AktuellerStand(const Ausscheidungsfinale& f);
 // start order; empty when the point is not reached in st or nobody is tied there.
 std::vector<int> Stechgruppe(const Ausscheidungsfinale& f, const AusscheidungsStand& st, int punkt);
 
+// Those of the tied finalists who fire shoot-off shot i (0-based) at the point: after each
+// shot all have fired, only those level on the lowest (for first place the highest) go on;
+// empty once the shoot-off was decided before shot i.
+std::vector<int> StechgruppeBeiSchuss(const Ausscheidungsfinale& f, const AusscheidungsStand& st,
+                                      int punkt, int i);
+
 // Why the finalist may not fire at the slot in the standings st (eliminated before it, not in
 // that shoot-off); empty when the slot may be fired.
 QString Sperrgrund(const Ausscheidungsfinale& f, const AusscheidungsStand& st, const AFStelle& s);

@@ -2,6 +2,8 @@
 
 #include "scheibenbild.h"
 
+#include "results/ausscheidungsraster.h"
+
 #include "core/aenderungen.h"
 #include "core/finaldaten.h"
 #include "core/oberflaeche.h"
@@ -955,22 +957,11 @@ void TFormScheibe::SetzeFolge(Serienfolge folge) {
 void TFormScheibe::AFListenFuellen() {
     const Ausscheidungsfinale& f = *m_z.Ausscheidung;
     const AusscheidungsStand st = AktuellerStand(f);
+    // The shots as the grid has its columns: shoot-off shots after their point, where a tie
+    // needs them.
     m_afSchuesse.clear();
-    for (int s = 1; s <= f.Kurs.Schuesse; ++s)
-        m_afSchuesse.push_back({-1, s});
-    // Shoot-off shots of every tie reached: those fired and the next one.
-    for (int punkt = 1; punkt <= f.Kurs.Schuesse; ++punkt) {
-        if (Stechgruppe(f, st, punkt).empty()) continue;
-        int anzahl = 0;
-        for (const AFTeilnehmer& t : f.Teilnehmer) {
-            const auto it = t.Stechschuesse.find(punkt);
-            if (it != t.Stechschuesse.end()) anzahl = std::max(anzahl, int(it->second.size()));
-        }
-        if (st.Stechen && st.Stechen->Punkt == punkt)
-            anzahl = std::max(anzahl, st.Stechen->NaechsterSchuss + 1);
-        for (int i = 0; i < anzahl; ++i)
-            m_afSchuesse.push_back({-1, 0, punkt, i});
-    }
+    for (const AFSpalte& spalte : AFSpalten(f, st))
+        if (spalte.IstSchuss()) m_afSchuesse.push_back(AFStelleVon(-1, spalte));
     if (m_afStelle.IstStechschuss() &&
         std::none_of(m_afSchuesse.begin(), m_afSchuesse.end(), [this](const AFStelle& e) {
             return e.Punkt == m_afStelle.Punkt && e.Stechschuss == m_afStelle.Stechschuss;

@@ -28,6 +28,9 @@ class TestAusscheidungsempfang : public QObject {
 private Q_SLOTS:
     void cursor_data();
     void cursor();
+    void stechenUmGold();
+    void dreierStechen_data();
+    void dreierStechen();
     void speichern_data();
     void speichern();
     void journal();
@@ -92,6 +95,75 @@ void TestAusscheidungsempfang::cursor() {
         return;
     }
     QCOMPARE((QList<int>{s.Teilnehmer, s.Schuss, s.Punkt, s.Stechschuss}), erwartet);
+}
+
+void TestAusscheidungsempfang::stechenUmGold() {
+    // Bea fires 10.8 from shot 19 on and is level with Anna after 24 (252.0 each): the shoot-off
+    // for first place is theirs alone, shot by shot until one is higher.
+    Ausscheidungsfinale f = test::AusscheidungBis(24);
+    for (int s = 19; s <= 24; ++s)
+        f.Teilnehmer[1].Schuesse[size_t(s - 1)].Ringe = 1080;
+    QCOMPARE(AusscheidungsSumme(f.Teilnehmer[0], 24), AusscheidungsSumme(f.Teilnehmer[1], 24));
+    QCOMPARE(NaechsteStelle(f, Serienfolge::NachSchuss), (AFStelle{0, 0, 24, 0}));
+    f.Teilnehmer[0].Stechschuesse[24] = {Wert(1010)};
+    QCOMPARE(NaechsteStelle(f, Serienfolge::NachSchuss), (AFStelle{1, 0, 24, 0}));
+    f.Teilnehmer[1].Stechschuesse[24] = {Wert(1010)};
+    QCOMPARE(NaechsteStelle(f, Serienfolge::NachSchuss), (AFStelle{0, 0, 24, 1}));
+    f.Teilnehmer[0].Stechschuesse[24].push_back(Wert(990));
+    f.Teilnehmer[1].Stechschuesse[24].push_back(Wert(1030));
+    QVERIFY(!NaechsteStelle(f, Serienfolge::NachSchuss).Gueltig());
+    const AusscheidungsStand st = BerechneAusscheidung(f, 24);
+    QVERIFY(st.Beendet);
+    QCOMPARE(st.Von(1)->Platz, 1);
+    QCOMPARE(st.Von(0)->Platz, 2);
+    // Nobody else may fire there.
+    QCOMPARE(
+        Sperrgrund(f, st, {2, 0, 24, 0}),
+        QStringLiteral("Cora Dahl ist nach Schuss 22 ausgeschieden (Platz 3): kein St24/1 mehr."));
+}
+
+void TestAusscheidungsempfang::dreierStechen_data() {
+    QTest::addColumn<int>("runden");        // shoot-off shots fired
+    QTest::addColumn<QList<int>>("stelle"); // finalist, point, shoot-off shot
+    QTest::addColumn<QString>("grund");
+    using L = QList<int>;
+    QTest::newRow("alle drei schießen den ersten") << 0 << L{6, 12, 0} << "";
+    QTest::newRow("nicht gleich") << 0 << L{0, 12, 0}
+                                  << "Anna Berger ist nicht im Stechen nach Schuss 12.";
+    QTest::newRow("der Höchste ist heraus")
+        << 1 << L{5, 12, 1} << "Fritz Gran schießt im Stechen nach Schuss 12 nicht mehr mit.";
+    QTest::newRow("die zwei Tiefsten weiter") << 1 << L{7, 12, 1} << "";
+    QTest::newRow("nach der Entscheidung")
+        << 2 << L{7, 12, 2} << "Das Stechen nach Schuss 12 ist vor dem 3. Stechschuss entschieden.";
+    QTest::newRow("der Ausgeschiedene")
+        << 2 << L{6, 13, -1}
+        << "Gerd Hahn ist nach Schuss 12 ausgeschieden (Platz 8): kein Schuss 13 mehr.";
+    QTest::newRow("der Gerettete schießt weiter") << 2 << L{7, 13, -1} << "";
+}
+
+void TestAusscheidungsempfang::dreierStechen() {
+    // Fritz, Gerd and Hugo level on 120.0 after 12; the first shoot-off shot (10.5, 10.0, 10.0)
+    // leaves Gerd and Hugo, the second (9.0, 10.0) takes Gerd out in place 8.
+    QFETCH(int, runden);
+    QFETCH(QList<int>, stelle);
+    QFETCH(QString, grund);
+    Ausscheidungsfinale f = test::AusscheidungBis(12);
+    for (int t : {5, 6, 7})
+        for (int s = 0; s < 12; ++s)
+            f.Teilnehmer[size_t(t)].Schuesse[size_t(s)].Ringe = 1000;
+    const int32_t werte[2][3] = {{1050, 1000, 1000}, {KeinWert, 900, 1000}};
+    for (int r = 0; r < runden; ++r)
+        for (int t : {5, 6, 7})
+            if (werte[r][t - 5] >= 0)
+                f.Teilnehmer[size_t(t)].Stechschuesse[12].push_back(Wert(werte[r][t - 5]));
+    const AusscheidungsStand st = AktuellerStand(f);
+    const AFStelle s = stelle[2] < 0 ? AFStelle{stelle[0], stelle[1]}
+                                     : AFStelle{stelle[0], 0, stelle[1], stelle[2]};
+    QCOMPARE(Sperrgrund(f, st, s), grund);
+    // The cursor goes to the first of those still level, or on to shot 13.
+    const AFStelle naechste = NaechsteStelle(f, Serienfolge::NachSchuetze);
+    const AFStelle soll[3] = {{5, 0, 12, 0}, {6, 0, 12, 1}, {0, 13}};
+    QCOMPARE(naechste, soll[runden]);
 }
 
 void TestAusscheidungsempfang::speichern_data() {
