@@ -92,6 +92,7 @@ private Q_SLOTS:
     void werteGeprueft();
     void klassischUnberuehrt();
     void ohneTeilnehmer();
+    void maschinenschussKorrigiert();
 };
 
 void TestAusscheidungsgitter::ganzesFinale() {
@@ -285,6 +286,32 @@ void TestAusscheidungsgitter::ohneTeilnehmer() {
     QVERIFY(!f.isVisible());
     QVERIFY(u.gemeldet.isEmpty());
     QVERIFY(u.p.ausnahmen.isEmpty());
+}
+
+void TestAusscheidungsgitter::maschinenschussKorrigiert() {
+    // A machine shot typed over keeps the value it replaced and loses the machine's position;
+    // the cells beside it are left as they were.
+    Umgebung u;
+    AFSchuss maschine;
+    maschine.Ringe = 1030;
+    maschine.X = 120;
+    maschine.Y = -40;
+    maschine.LageGueltig = true;
+    maschine.Quelle = QStringLiteral("Rika SAG 2, V 2.01");
+    u.z.Ausscheidung->Teilnehmer[2].Schuesse[3] = maschine;
+    u.z.Ausscheidung->Teilnehmer[2].Schuesse[4] = maschine;
+    TFormErgebnisse& f = u.oeffnen();
+    QCOMPARE(f.Zelle(3, u.Spalte("4")), QStringLiteral("10.3"));
+    f.CursorSetzen(3, u.Spalte("4"));
+    Tippen(QStringLiteral("10,8"));
+    Taste(Qt::Key_Tab);
+    const AFSchuss& neu = u.z.Ausscheidung->Teilnehmer[2].Schuesse[3];
+    QCOMPARE(neu.Ringe, 1080);
+    QCOMPARE(neu.Ersetzt, 1030);
+    QVERIFY(!neu.LageGueltig && neu.Quelle.isEmpty() && neu.X == 0 && neu.Y == 0);
+    QCOMPARE(u.z.Ausscheidung->Teilnehmer[2].Schuesse[4].Quelle, maschine.Quelle);
+    QCOMPARE(u.z.Ausscheidung->Teilnehmer[2].Schuesse[4].X, 120);
+    QCOMPARE(u.gemeldet, (QList<std::pair<int, int>>{{2, 3}}));
 }
 
 QTEST_MAIN(TestAusscheidungsgitter)
