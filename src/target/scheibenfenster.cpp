@@ -1066,7 +1066,6 @@ void TFormScheibe::AFSchussSpeichern(const Maschinenschuss& schuss, const QStrin
     AFListenFuellen();
     ScheibeWaehlen(m_afStelle.Teilnehmer);
     AFAnzeigen();
-    ScheibentypAnMaschine(m_afStelle.Teilnehmer);
     if (s.maschinenschussErsetzt)
         Melden(QStringLiteral("Schuss ersetzt: %1, %2: %3 durch %4")
                    .arg(m_z.Ausscheidung->Teilnehmer[size_t(s.stelle.Teilnehmer)].Name,

@@ -118,6 +118,10 @@ void TestScheibeAusscheidung::ganzesFinale() {
             QCOMPARE(fenster.SchussListe()->currentText(), QStringLiteral("St16/1"));
     }
     QCOMPARE(gemeldet.size(), 153);
+    // The RM III gets its settings when it connects and when the order changes, not again with
+    // every shot stored.
+    QVERIFY2(maschine.Anzahl("nachricht") <= 3,
+             qPrintable(QString::number(maschine.Anzahl("nachricht"))));
 
     const AusscheidungsStand ende = BerechneAusscheidung(*z.Ausscheidung, 24);
     QVERIFY(ende.Beendet);
