@@ -545,8 +545,9 @@ void TFormErgebnisse::SortierenClick(int sortierung) {
     if (!m_sortiertHandler) return;
     if (!Zurueckschreiben()) return;
     // The elimination final is ranked after the last shot every finalist still in has fired.
-    const int bisSchuss = m_ausscheidungAktiv ? LetzterVollstaendigerSchuss(*m_z.Ausscheidung)
-                                              : BisSchuss(CursorSpalte());
+    const int bisSchuss = m_ausscheidungAktiv && m_z.Ausscheidung
+                              ? LetzterVollstaendigerSchuss(*m_z.Ausscheidung)
+                              : BisSchuss(CursorSpalte());
     Ausblenden();
     m_sortiertHandler(std::clamp(sortierung, 0, 2), bisSchuss);
     Einblenden();
@@ -562,7 +563,7 @@ void TFormErgebnisse::FinalergebnisseLoeschenClick() {
                   QStringLiteral("Abfrage"), Symbol::Frage, KnopfJa | KnopfNein, KnopfNein);
     if (antwort != KnopfJa) return;
     m_gitter->EditorVerwerfen();
-    if (m_ausscheidungAktiv) {
+    if (m_ausscheidungAktiv && m_z.Ausscheidung) {
         for (AFTeilnehmer& t : m_z.Ausscheidung->Teilnehmer) {
             t.Schuesse.assign(t.Schuesse.size(), AFSchuss{});
             t.Stechschuesse.clear();
@@ -645,6 +646,7 @@ void TFormErgebnisse::SpaltenAngleichen(const std::vector<AFSpalte>& neu) {
 }
 
 void TFormErgebnisse::AusscheidungFuellen(const std::optional<AFZellenfehler>& fehler) {
+    if (!m_z.Ausscheidung) return;
     Ausscheidungsfinale& f = *m_z.Ausscheidung;
     f.Ausrichten();
     const AusscheidungsStand st = AktuellerStand(f);

@@ -937,6 +937,7 @@ void TFormScheibe::HilfeClick() {
 // ---- the elimination final
 
 void TFormScheibe::SetzeStelle(const AFStelle& stelle) {
+    if (!m_z.Ausscheidung) return;
     m_afStelle = stelle;
     AFListenFuellen();
     ScheibeWaehlen(m_afStelle.Teilnehmer);
