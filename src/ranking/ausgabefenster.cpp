@@ -1,5 +1,6 @@
 #include "ausgabefenster.h"
 
+#include "ausscheidungsausgabe.h"
 #include "rangtexte.h"
 
 #include "core/aenderungen.h"
@@ -189,6 +190,10 @@ void TFormAusgabe::hideEvent(QHideEvent* ereignis) {
 }
 
 void TFormAusgabe::BeimAnzeigen() {
+    if (m_z.Ausscheidung) {
+        AusscheidungAnzeigen();
+        return;
+    }
     const int n = RanglistenTeilnehmer(m_z);
     auto& v = m_z.Konfiguration.Vorgaben;
     m_sortierung = static_cast<int8_t>(std::clamp<int>(m_sortierung, srtSumme, srtDifferenz));
@@ -259,6 +264,12 @@ void TFormAusgabe::TabelleZeigen() {
     m_liste->show();
     m_liste->clearContents();
     m_liste->setRowCount(0);
+    if (m_z.Ausscheidung) {
+        AusscheidungstabelleZeigen();
+        return;
+    }
+    m_liste->setFont(SansSerif(24, true));
+    m_liste->horizontalHeader()->setFont(SansSerif(24, true));
 
     const QStringList titel = Spaltentitel(m_sortierung);
     for (int s = 0; s < titel.size(); ++s) {
@@ -300,6 +311,16 @@ void TFormAusgabe::ZeichneGrafik(int h) {
     m_bild->GroesseAnpassen();
 
     QPainter p(&m_bild->Bild());
+    if (m_z.Ausscheidung) {
+        // Every line is drawn at once; there is no place to step through.
+        m_vorheriger->setVisible(false);
+        m_naechster->setVisible(false);
+        AFGrafikZeichnen(p, m_bild->Bild().size(), *m_z.Ausscheidung, m_bisSchuss,
+                         InfoHintergrund());
+        m_gezeichnet = true;
+        m_bild->update();
+        return;
+    }
     m_zeichner.ZeichneGrafik(p, m_bild->Bild().size(), h, m_bisSchuss);
     const int n = std::min(m_rangliste.Teilnehmer, MaxTeilnehmer);
     std::fill(std::begin(m_schwarz), std::end(m_schwarz), h < 0);
@@ -321,11 +342,19 @@ void TFormAusgabe::Neuzeichnen() {
     if (!m_gezeichnet || !m_grafikAnsicht || !m_bild->isVisible()) return;
     if (!m_bild->GroesseAnpassen()) return;
     QPainter p(&m_bild->Bild());
+    if (m_z.Ausscheidung) {
+        AFGrafikZeichnen(p, m_bild->Bild().size(), *m_z.Ausscheidung, m_bisSchuss,
+                         InfoHintergrund());
+        m_bild->update();
+        return;
+    }
     m_zeichner.ZeichneNeu(p, m_bild->Bild().size(), m_hervorgehoben, m_bisSchuss, m_schwarz);
     m_bild->update();
 }
 
 void TFormAusgabe::Schritt(bool naechster) {
+    // The graphic of the elimination final shows every line at once.
+    if (m_z.Ausscheidung) return;
     const int n = std::min(m_rangliste.Teilnehmer, RanglistenTeilnehmer(m_z));
     if (n <= 0) return;
     // Before the first drawing of this showing there is nothing to draw over; the place
@@ -472,6 +501,66 @@ bool TFormAusgabe::eventFilter(QObject* objekt, QEvent* ereignis) {
         }
     }
     return QDialog::eventFilter(objekt, ereignis);
+}
+
+// ---- the elimination final
+
+void TFormAusgabe::AusscheidungAnzeigen() {
+    const Ausscheidungsfinale& f = *m_z.Ausscheidung;
+    auto& v = m_z.Konfiguration.Vorgaben;
+    m_bisSchuss = static_cast<int8_t>(std::clamp<int>(m_bisSchuss, 0, f.Kurs.Schuesse));
+    m_markierterPlatz = -1;
+    setWindowTitle(AFAusgabeTitel(m_bisSchuss, m_z.AusscheidungsPfad));
+    m_gezeichnet = false;
+    Anordnen();
+    bool grafik;
+    if (v.AusgabeStart <= 0) {
+        grafik = v.AusgabeGrafik > 0;
+    } else if (v.AusgabeStart == 1) {
+        v.AusgabeGrafik = 0;
+        grafik = false;
+    } else {
+        v.AusgabeGrafik = 1;
+        grafik = true;
+    }
+    if (grafik)
+        ZeichneGrafik(-1);
+    else
+        TabelleZeigen();
+    // The open shoot-off stands in the table; the classic notice does not apply.
+    m_stechschuss->setEnabled(false);
+    AnsichtMelden();
+}
+
+void TFormAusgabe::AusscheidungstabelleZeigen() {
+    const Ausscheidungsfinale& f = *m_z.Ausscheidung;
+    const AusscheidungsStand st = BerechneAusscheidung(f, m_bisSchuss);
+    const QStringList titel = AFSpaltentitel(f, st);
+    for (int s = 0; s < titel.size(); ++s) {
+        auto* kopf = new QTableWidgetItem(titel[s]);
+        kopf->setTextAlignment(s == 0 || s == 2 || s == 5 ? (Qt::AlignLeft | Qt::AlignVCenter)
+                                                          : Qt::AlignCenter);
+        m_liste->setHorizontalHeaderItem(s, kopf);
+    }
+    const QList<AFTabellenzeile> zeilen = AFTabellenzeilen(f, st);
+    // Six columns with the standing in words: a size smaller than the classic table.
+    m_liste->setFont(SansSerif(19, true));
+    m_liste->horizontalHeader()->setFont(SansSerif(19, true));
+    m_liste->setRowCount(int(zeilen.size()));
+    for (int r = 0; r < zeilen.size(); ++r) {
+        const AFTabellenzeile& z = zeilen[r];
+        const QStringList texte{z.Platz, z.StartNr, z.Name, z.Summe, z.Schuesse, z.Stand};
+        for (int s = 0; s < texte.size(); ++s) {
+            QTableWidgetItem* zelle = Zelle(texte[s], s == 1 || s == 3 || s == 4);
+            // Eliminated finalists keep their place, greyed; the open shoot-off stands out.
+            if (z.Ausgeschieden) zelle->setForeground(QColor(110, 110, 110));
+            if (z.ImStechen) zelle->setForeground(QColor(190, 0, 0));
+            m_liste->setItem(r, s, zelle);
+        }
+    }
+    for (int s = 0; s < 6; ++s)
+        m_liste->resizeColumnToContents(s);
+    m_liste->resizeRowsToContents();
 }
 
 } // namespace tarvik

@@ -114,6 +114,9 @@ private:
     void Neuzeichnen();
     void Anordnen();
     void AnsichtMelden();
+    // The elimination final: its own table and graphic (ausscheidungsausgabe.h).
+    void AusscheidungAnzeigen();
+    void AusscheidungstabelleZeigen();
     bool Taste(QKeyEvent* ereignis, bool gedrueckt);
 
     Zustand& m_z;

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPrinter>
 #include <QScopedValueRollback>
 #include <QScreen>
@@ -71,6 +72,33 @@ private:
 };
 constexpr int HilfeThema = 21;
 
+// Roles of the elimination grid's cells: the text it was filled with (what the write-back
+// compares against), why no shot may be typed there, and a thicker line after it.
+constexpr int FuellRolle = Qt::UserRole + 1;
+constexpr int SperrRolle = Qt::UserRole + 2;
+constexpr int GrenzRolle = Qt::UserRole + 3;
+
+constexpr int AFVorkampfBreite = 62;
+constexpr int AFStechSpaltenBreite = 62;
+const QColor GrauHintergrund{214, 214, 214};
+const QColor GrauSchrift{105, 105, 105};
+
+// Draws the series and elimination boundaries of the elimination grid.
+class Grenzdelegate : public SchussDelegate {
+public:
+    using SchussDelegate::SchussDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        SchussDelegate::paint(painter, option, index);
+        if (!index.data(GrenzRolle).toBool()) return;
+        painter->save();
+        painter->setPen(QPen(Qt::black, 2));
+        const int x = option.rect.right();
+        painter->drawLine(x, option.rect.top(), x, option.rect.bottom() + 1);
+        painter->restore();
+    }
+};
+
 } // namespace
 
 TFormErgebnisse::TFormErgebnisse(Zustand& z, Plattform& p, QWidget* eltern)
@@ -91,6 +119,8 @@ TFormErgebnisse::TFormErgebnisse(Zustand& z, Plattform& p, QWidget* eltern)
     MenueAufbauen();
     GitterAufbauen();
     layout->addWidget(m_gitter, 1);
+    AusscheidungsgitterAufbauen();
+    layout->addWidget(m_ausscheidung.gitter, 1);
 
     m_statusleiste = new QStatusBar(this);
     auto* panels = new Panelreihe(m_statusleiste);
@@ -318,6 +348,15 @@ QStringList TFormErgebnisse::StatusleistenTexte() const {
 void TFormErgebnisse::GitterFuellen() {
     // An editor left open would put its old text over the new values when it closes.
     m_gitter->EditorVerwerfen();
+    GitterWaehlen();
+    if (m_ausscheidungAktiv) {
+        AusscheidungFuellen();
+        m_gefuellt = true;
+        // The cursor starts on the first shot, as in the classic grid.
+        if (!m_gitter->currentIndex().isValid() && m_modell->rowCount() > 0)
+            m_auswahl->OhnePruefungSetzen(m_modell->index(0, ErsteSchussSpalte));
+        return;
+    }
     for (int spalte = 0; spalte < FesteSpalten; ++spalte)
         m_gitter->setColumnWidth(spalte, FesteSpaltenBreiten[spalte]);
     for (int spalte = FesteSpalten; spalte < RasterSpalten; ++spalte)
@@ -342,7 +381,7 @@ void TFormErgebnisse::FehlerZeigen(const Umwandlungsfehler& fehler) {
     // from within it. Its text is in the model already; the cell opens again afterwards.
     const bool offen = m_gitter->Bearbeitet();
     m_gitter->EditorVerwerfen();
-    m_p.Ausnahme(this, FehlerMeldung(m_z, fehler));
+    m_p.Ausnahme(this, m_ausscheidungAktiv ? m_afMeldung : FehlerMeldung(m_z, fehler));
     if (offen) m_gitter->EditorOeffnen();
 }
 
@@ -374,6 +413,7 @@ void TFormErgebnisse::UnlesbaresVerwerfen() {
 std::optional<Umwandlungsfehler> TFormErgebnisse::ZellenZurueckschreiben() {
     if (!m_gefuellt) return std::nullopt;
     m_gitter->EditorUebernehmen();
+    if (m_ausscheidungAktiv) return AusscheidungZurueckschreiben();
     Rueckschreibung geaendert;
     const auto fehler = tarvik::Zurueckschreiben(
         m_z, [this](int zeile, int spalte) { return Zelle(zeile, spalte); }, &geaendert);
@@ -389,12 +429,20 @@ std::optional<Umwandlungsfehler> TFormErgebnisse::ZellenZurueckschreiben() {
 }
 
 void TFormErgebnisse::StatusleisteFuellen() {
-    const QStringList texte = StatusTexte(m_z);
+    const QStringList texte =
+        m_ausscheidungAktiv ? AFStatusTexte(m_z, m_z.AktTeilnehmer) : StatusTexte(m_z);
     for (int i = 0; i < 4; ++i)
         m_panel[i]->setText(texte.value(i));
 }
 
 void TFormErgebnisse::CursorSetzen(int zeile, int spalte) {
+    if (m_ausscheidungAktiv) {
+        if (m_modell->rowCount() <= 0) return;
+        zeile = std::clamp(zeile, 1, m_modell->rowCount());
+        spalte = std::clamp(spalte, ErsteSchussSpalte, m_modell->columnCount() - 1);
+        m_gitter->setCurrentIndex(m_modell->index(zeile - 1, spalte));
+        return;
+    }
     zeile = std::clamp(zeile, 1, MaxTeilnehmer);
     spalte = std::clamp(spalte, ErsteSchussSpalte, RasterSpalten - 1);
     m_gitter->setCurrentIndex(m_modell->index(zeile - 1, spalte));
@@ -443,7 +491,7 @@ int TFormErgebnisse::VolleBreite() const {
     // Every column in view, S 1 to S 5 included, with room for a vertical scroll bar.
     int breite = 2 * m_gitter->frameWidth() +
                  m_gitter->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_gitter);
-    for (int spalte = 0; spalte < RasterSpalten; ++spalte)
+    for (int spalte = 0; spalte < m_modell->columnCount(); ++spalte)
         breite += m_gitter->columnWidth(spalte);
     return breite;
 }
@@ -508,8 +556,11 @@ void TFormErgebnisse::ScheibeClick() {
     m_scheibeHandler();
     Einblenden();
     GitterFuellen();
-    CursorSetzen(std::clamp(m_z.AktTeilnehmer, 0, MaxTeilnehmer - 1) + 1,
-                 std::clamp(m_z.AktSchuss, 0, SchussAnzahl - 1) + ErsteSchussSpalte);
+    if (m_ausscheidungAktiv)
+        CursorSetzen(m_z.AktTeilnehmer + 1, AusscheidungsSpalte(m_z.AktSchuss + 1));
+    else
+        CursorSetzen(std::clamp(m_z.AktTeilnehmer, 0, MaxTeilnehmer - 1) + 1,
+                     std::clamp(m_z.AktSchuss, 0, SchussAnzahl - 1) + ErsteSchussSpalte);
     StatusleisteFuellen();
     m_gitter->setFocus();
 }
@@ -532,7 +583,10 @@ void TFormErgebnisse::DruckenClick() {
 void TFormErgebnisse::SortierenClick(int sortierung) {
     if (!m_sortiertHandler) return;
     if (!Zurueckschreiben()) return;
-    const int bisSchuss = BisSchuss(CursorSpalte());
+    // The elimination final is ranked after the last shot every finalist still in has fired.
+    const int bisSchuss = m_ausscheidungAktiv && m_z.Ausscheidung
+                              ? LetzterVollstaendigerSchuss(*m_z.Ausscheidung)
+                              : BisSchuss(CursorSpalte());
     Ausblenden();
     m_sortiertHandler(std::clamp(sortierung, 0, 2), bisSchuss);
     Einblenden();
@@ -548,6 +602,15 @@ void TFormErgebnisse::FinalergebnisseLoeschenClick() {
                   QStringLiteral("Abfrage"), Symbol::Frage, KnopfJa | KnopfNein, KnopfNein);
     if (antwort != KnopfJa) return;
     m_gitter->EditorVerwerfen();
+    if (m_ausscheidungAktiv && m_z.Ausscheidung) {
+        for (AFTeilnehmer& t : m_z.Ausscheidung->Teilnehmer) {
+            t.Schuesse.assign(t.Schuesse.size(), AFSchuss{});
+            t.Stechschuesse.clear();
+        }
+        AusscheidungFuellen();
+        FinaleGeaendert(m_z, m_p, Aenderung::Schuss);
+        return;
+    }
     AlleErgebnisseLoeschen(m_z);
     const QScopedValueRollback fuellt(m_fuellt, true);
     for (int zeile = 0; zeile < MaxTeilnehmer; ++zeile)
@@ -558,6 +621,160 @@ void TFormErgebnisse::FinalergebnisseLoeschenClick() {
 
 void TFormErgebnisse::HilfeClick() {
     m_p.Hilfe(this, HilfeThema);
+}
+
+// ---- the elimination final
+
+void TFormErgebnisse::AusscheidungsgitterAufbauen() {
+    m_klassisch = {m_gitter, m_auswahl, m_modell};
+    // The same controls and key handling as the classic grid; columns and rows come with the
+    // first filling.
+    GitterAufbauen();
+    m_ausscheidung = {m_gitter, m_auswahl, m_modell};
+    m_gitter->setObjectName(QStringLiteral("StringGridAusscheidung"));
+    m_gitter->setItemDelegate(new Grenzdelegate(m_gitter));
+    m_gitter->gesperrt = [this](const QModelIndex& zelle) {
+        const QString grund = zelle.data(SperrRolle).toString();
+        if (grund.isEmpty()) return false;
+        m_p.Ausnahme(this, grund);
+        return true;
+    };
+    m_modell->setColumnCount(FesteSpalten);
+    m_modell->setRowCount(0);
+    m_afSpalten = {{AFSpalte::Art::Nr}, {AFSpalte::Art::Name}, {AFSpalte::Art::Vorkampf}};
+    m_gitter->hide();
+    m_gitter = m_klassisch.gitter;
+    m_auswahl = m_klassisch.auswahl;
+    m_modell = m_klassisch.modell;
+}
+
+void TFormErgebnisse::GitterWaehlen() {
+    const bool ausscheidung = m_z.Ausscheidung.has_value();
+    if (ausscheidung == m_ausscheidungAktiv) return;
+    m_gitter->EditorVerwerfen();
+    m_gitter->hide();
+    const Gitterteile& teile = ausscheidung ? m_ausscheidung : m_klassisch;
+    m_gitter = teile.gitter;
+    m_auswahl = teile.auswahl;
+    m_modell = teile.modell;
+    m_ausscheidungAktiv = ausscheidung;
+    m_gitter->show();
+}
+
+void TFormErgebnisse::SpaltenAngleichen(const std::vector<AFSpalte>& neu) {
+    // Both lists are in grid order: shoot-off columns come and go between the shots, and the
+    // cells beside them (the cursor among them) keep their place in the model.
+    size_t i = 0;
+    while (i < neu.size() || i < m_afSpalten.size()) {
+        if (i < neu.size() && i < m_afSpalten.size() && neu[i] == m_afSpalten[i]) {
+            ++i;
+            continue;
+        }
+        const bool bleibt =
+            i < m_afSpalten.size() &&
+            std::find(neu.begin() + qsizetype(i), neu.end(), m_afSpalten[i]) != neu.end();
+        if (i < m_afSpalten.size() && (!bleibt || i >= neu.size())) {
+            m_modell->removeColumn(int(i));
+            m_afSpalten.erase(m_afSpalten.begin() + qsizetype(i));
+            continue;
+        }
+        m_modell->insertColumn(int(i));
+        m_afSpalten.insert(m_afSpalten.begin() + qsizetype(i), neu[i]);
+        m_gitter->setColumnWidth(int(i), SchussSpaltenBreite);
+        ++i;
+    }
+}
+
+void TFormErgebnisse::AusscheidungFuellen(const std::optional<AFZellenfehler>& fehler) {
+    if (!m_z.Ausscheidung) return;
+    Ausscheidungsfinale& f = *m_z.Ausscheidung;
+    f.Ausrichten();
+    const AusscheidungsStand st = AktuellerStand(f);
+    SpaltenAngleichen(AFSpalten(f, st));
+    if (m_modell->rowCount() != f.Anzahl()) m_modell->setRowCount(f.Anzahl());
+    // The qualification has a tenth here; shoot-off captions are wider than shot numbers.
+    for (int spalte = 0; spalte < FesteSpalten; ++spalte)
+        m_gitter->setColumnWidth(spalte,
+                                 spalte == 2 ? AFVorkampfBreite : FesteSpaltenBreiten[spalte]);
+    for (int spalte = FesteSpalten; spalte < int(m_afSpalten.size()); ++spalte)
+        m_gitter->setColumnWidth(spalte,
+                                 m_afSpalten[size_t(spalte)].art == AFSpalte::Art::Stechschuss
+                                     ? AFStechSpaltenBreite
+                                     : SchussSpaltenBreite);
+    const QBrush fest = palette().brush(QPalette::Button);
+    for (int spalte = 0; spalte < int(m_afSpalten.size()); ++spalte) {
+        const AFSpalte& s = m_afSpalten[size_t(spalte)];
+        const QString kopf = AFKopfText(s);
+        if (m_modell->headerData(spalte, Qt::Horizontal).toString() != kopf) {
+            auto* k = new QStandardItem(kopf);
+            k->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            m_modell->setHorizontalHeaderItem(spalte, k);
+        }
+        const bool grenze = AFGrenzeDanach(f, m_afSpalten, spalte);
+        for (int zeile = 0; zeile < f.Anzahl(); ++zeile) {
+            QStandardItem* item = m_modell->item(zeile, spalte);
+            if (!item) {
+                item = new QStandardItem;
+                item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+                m_modell->setItem(zeile, spalte, item);
+            }
+            const AFZelle inhalt = AFZellenInhalt(f, st, zeile, s);
+            // Typed at or after a refused cell: not stored, so the text stays for a correction.
+            const bool danach =
+                fehler && (zeile + 1 > fehler->zeile ||
+                           (zeile + 1 == fehler->zeile && spalte >= fehler->spalte));
+            if (!(danach && item->text() != item->data(FuellRolle).toString()))
+                item->setText(inhalt.text);
+            item->setData(inhalt.text, FuellRolle);
+            item->setData(grenze, GrenzRolle);
+            if (!s.IstSchuss()) {
+                item->setFlags(Qt::NoItemFlags);
+                item->setBackground(fest);
+                continue;
+            }
+            item->setData(inhalt.sperrgrund, SperrRolle);
+            item->setToolTip(inhalt.sperrgrund);
+            item->setFlags(inhalt.gesperrt
+                               ? (Qt::ItemIsEnabled | Qt::ItemIsSelectable)
+                               : (Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable));
+            if (inhalt.grau) {
+                item->setBackground(GrauHintergrund);
+                item->setForeground(GrauSchrift);
+            } else {
+                item->setData(QVariant(), Qt::BackgroundRole);
+                item->setData(QVariant(), Qt::ForegroundRole);
+            }
+        }
+    }
+}
+
+std::optional<Umwandlungsfehler> TFormErgebnisse::AusscheidungZurueckschreiben() {
+    Rueckschreibung geaendert;
+    const auto fehler = AFZurueckschreiben(
+        m_z, m_afSpalten, [this](int zeile, int spalte) { return Zelle(zeile, spalte); },
+        [this](int zeile, int spalte) {
+            return m_modell->data(m_modell->index(zeile - 1, spalte), FuellRolle).toString();
+        },
+        &geaendert);
+    if (geaendert.anzahl > 0) {
+        FinaleGeaendert(m_z, m_p, Aenderung::Schuss, geaendert.teilnehmer, geaendert.schuss);
+        // Locks, places and shoot-off columns follow the change.
+        AusscheidungFuellen(fehler);
+        StatusleisteFuellen();
+    }
+    if (!fehler) return std::nullopt;
+    m_afMeldung = fehler->meldung;
+    const QModelIndex zelle = m_modell->index(fehler->zeile - 1, fehler->spalte);
+    if (zelle != m_gitter->currentIndex()) m_auswahl->OhnePruefungSetzen(zelle);
+    return Umwandlungsfehler{fehler->zeile, fehler->spalte, {}};
+}
+
+int TFormErgebnisse::AusscheidungsSpalte(int schuss) const {
+    for (int spalte = 0; spalte < int(m_afSpalten.size()); ++spalte)
+        if (m_afSpalten[size_t(spalte)].art == AFSpalte::Art::Schuss &&
+            m_afSpalten[size_t(spalte)].Schuss == schuss)
+            return spalte;
+    return ErsteSchussSpalte;
 }
 
 } // namespace tarvik

@@ -8,6 +8,7 @@
 // The windows it opens belong to other subsystems and are handed in as handlers; a command
 // whose handler is not set is disabled.
 
+#include "ausscheidungsraster.h"
 #include "ergebnisraster.h"
 
 #include "core/plattform.h"
@@ -110,6 +111,17 @@ private:
     void GroesseMerken();
     void Einblenden();
 
+    // The elimination final has a grid of its own beside the classic one; the one of the kind
+    // loaded is shown, and m_gitter, m_modell and m_auswahl are that one.
+    void AusscheidungsgitterAufbauen();
+    void GitterWaehlen();
+    // Columns, texts, colours and locks from the final; cells typed into at or after a refused
+    // one keep their text.
+    void AusscheidungFuellen(const std::optional<AFZellenfehler>& fehler = std::nullopt);
+    void SpaltenAngleichen(const std::vector<AFSpalte>& neu);
+    std::optional<Umwandlungsfehler> AusscheidungZurueckschreiben();
+    int AusscheidungsSpalte(int schuss) const;
+
     Zustand& m_z;
     Plattform& m_p;
 
@@ -140,6 +152,17 @@ private:
         false; // the grid holds the record's values; before that nothing is written back
     bool m_ausgeblendet = false;
     bool m_fuellt = false; // the window itself writes the cells, no operator confirms them
+
+    struct Gitterteile {
+        ErgebnisGitter* gitter = nullptr;
+        GitterAuswahl* auswahl = nullptr;
+        QStandardItemModel* modell = nullptr;
+    };
+    Gitterteile m_klassisch;
+    Gitterteile m_ausscheidung;
+    bool m_ausscheidungAktiv = false;
+    std::vector<AFSpalte> m_afSpalten; // the columns m_ausscheidung.modell has
+    QString m_afMeldung;               // the message of the last refused cell
 };
 
 } // namespace tarvik

@@ -52,12 +52,15 @@ void SchussDelegate::setEditorData(QWidget* editor, const QModelIndex& index) co
 void GitterAuswahl::setCurrentIndex(const QModelIndex& index,
                                     QItemSelectionModel::SelectionFlags command) {
     const bool wechsel = index != currentIndex();
+    // The write-back before the move may add or remove columns; the target follows its cell.
+    const QPersistentModelIndex ziel(index);
     if (wechsel && vorWechsel && !vorWechsel(index)) {
         abgelehnt = true;
         return;
     }
-    QItemSelectionModel::setCurrentIndex(index, command);
-    if (wechsel && nachWechsel) nachWechsel(index);
+    if (index.isValid() && !ziel.isValid()) return;
+    QItemSelectionModel::setCurrentIndex(ziel, command);
+    if (wechsel && nachWechsel) nachWechsel(ziel);
 }
 
 void GitterAuswahl::OhnePruefungSetzen(const QModelIndex& index) {
@@ -197,6 +200,15 @@ void ErgebnisGitter::scrollTo(const QModelIndex& index, ScrollHint hint) {
 bool ErgebnisGitter::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
     // After a refused move the view would still open an editor on the cell it wanted to go to.
     if (index.isValid() && index != currentIndex()) return false;
+    if (gesperrt && index.isValid()) {
+        const auto* taste = event && event->type() == QEvent::KeyPress
+                                ? static_cast<const QKeyEvent*>(event)
+                                : nullptr;
+        const bool tippen = trigger == AnyKeyPressed && taste && !taste->text().isEmpty() &&
+                            taste->text().at(0).unicode() >= 0x20;
+        if ((tippen || trigger == EditKeyPressed || trigger == DoubleClicked) && gesperrt(index))
+            return false;
+    }
     return QTableView::edit(index, trigger, event);
 }
 

@@ -71,6 +71,10 @@ public:
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
     using QTableView::edit;
 
+    // Asked before the operator starts typing into a cell (a key, Enter, F2, a double click):
+    // true refuses it; the handler has told the operator why.
+    std::function<bool(const QModelIndex& index)> gesperrt;
+
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

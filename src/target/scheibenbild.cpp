@@ -128,9 +128,13 @@ bool Pistole(const Zustand& z, int i) {
 } // namespace
 
 QImage ScheibeWaehlen(const Zustand& z, int i) {
+    return ScheibeFuer(Pistole(z, i));
+}
+
+QImage ScheibeFuer(bool pistole) {
     const Scheibenvorrat& vorrat = ScheibenErzeugen();
     // A deep copy: hits drawn on it never reach the face.
-    return (Pistole(z, i) ? vorrat.BitmapLP : vorrat.BitmapLG).copy();
+    return (pistole ? vorrat.BitmapLP : vorrat.BitmapLG).copy();
 }
 
 QString ScheibenTitel(const Zustand& z, int i) {
@@ -140,7 +144,10 @@ QString ScheibenTitel(const Zustand& z, int i) {
 
 void EinschussZeichnen(QPainter& painter, const Zustand& z, int32_t X, int32_t Y,
                        const QColor& farbe, int i) {
-    const bool pistole = Pistole(z, i);
+    EinschussZeichnen(painter, Pistole(z, i), X, Y, farbe);
+}
+
+void EinschussZeichnen(QPainter& painter, bool pistole, int32_t X, int32_t Y, const QColor& farbe) {
     const long double q = pistole ? 34.5L : 14.0L;
     const int h = pistole ? 11 : 25;
     const int px = static_cast<int>(std::trunc(X / q * 1.5L));

@@ -36,12 +36,15 @@ const Scheibenvorrat& ScheibenErzeugen();
 
 // A fresh copy of the face of finalist i (rifle for Scheibentyp 0 or less, pistol otherwise).
 QImage ScheibeWaehlen(const Zustand& z, int i);
+// A fresh copy of either face.
+QImage ScheibeFuer(bool pistole);
 // "Scheibe <target type> [<final file>]".
 QString ScheibenTitel(const Zustand& z, int i);
 
 // The hole of one hit of finalist i at (X, Y) hundredths of a millimetre.
 void EinschussZeichnen(QPainter& painter, const Zustand& z, int32_t X, int32_t Y,
                        const QColor& farbe, int i);
+void EinschussZeichnen(QPainter& painter, bool pistole, int32_t X, int32_t Y, const QColor& farbe);
 
 // What the ring display and the delete button show for the slot at the cursor.
 struct Ringanzeige {

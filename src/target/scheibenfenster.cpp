@@ -2,7 +2,11 @@
 
 #include "scheibenbild.h"
 
+#include "results/ausscheidungsraster.h"
+
 #include "core/aenderungen.h"
+#include "core/finaldaten.h"
+#include "core/oberflaeche.h"
 #include "core/tastenvorschau.h"
 #include "core/text1252.h"
 #include "machines/rikacom.h"
@@ -262,6 +266,20 @@ void TFormScheibe::MenueAufbauen() {
         NeuerBefehl(anzeige, QStringLiteral("&Alle Einschüsse"), {}, "AlleEinschsse1");
     m_aktuellerEinschuss->setCheckable(true);
     m_alleEinschuesse->setCheckable(true);
+    // The order of a series of the elimination final; hidden for the classic final.
+    m_reihenfolge = leiste->addMenu(QStringLiteral("&Reihenfolge"));
+    m_reihenfolge->setObjectName(QStringLiteral("Reihenfolge1"));
+    m_nachSchuetze =
+        NeuerBefehl(m_reihenfolge, QStringLiteral("Serie nach Sch&ütze"), {}, "SerieNachSchuetze1");
+    m_nachSchuss =
+        NeuerBefehl(m_reihenfolge, QStringLiteral("Serie nach &Schuss"), {}, "SerieNachSchuss1");
+    m_nachSchuetze->setCheckable(true);
+    m_nachSchuss->setCheckable(true);
+    m_nachSchuetze->setChecked(true);
+    connect(m_nachSchuetze, &QAction::triggered, this,
+            [this] { SetzeFolge(Serienfolge::NachSchuetze); });
+    connect(m_nachSchuss, &QAction::triggered, this,
+            [this] { SetzeFolge(Serienfolge::NachSchuss); });
     QAction* applaus = NeuerBefehl(nullptr, QStringLiteral("&Applaus"), {}, "Applaus1");
     leiste->addAction(applaus);
     QAction* hilfe =
@@ -369,7 +387,11 @@ namespace {
 // The RM III follows a pistol finalist only when the settings' default target is the pistol
 // too; otherwise it keeps the target type it had.
 void Rm3Scheibentyp(const Zustand& z, TRm3WinCom& rm3, int i) {
-    const int typ = i >= 0 && i < MaxTeilnehmer ? z.WettkampfDaten.Teilnehmer[i].Scheibentyp : 0;
+    int typ = i >= 0 && i < MaxTeilnehmer ? z.WettkampfDaten.Teilnehmer[i].Scheibentyp : 0;
+    if (z.Ausscheidung)
+        typ = i >= 0 && i < z.Ausscheidung->Anzahl()
+                  ? z.Ausscheidung->Teilnehmer[size_t(i)].Scheibentyp
+                  : 0;
     if (typ <= 0)
         rm3.Einstellstring().SetScheibentyp(stLGES);
     else if (z.Konfiguration.Maschine.VorgabeScheibentyp == 1)
@@ -418,6 +440,10 @@ void TFormScheibe::ScheibentypAnMaschine(int i) {
 // ---- the display
 
 void TFormScheibe::ListenAufCursor() {
+    if (m_z.Ausscheidung) {
+        AFListenAufCursor();
+        return;
+    }
     const QSignalBlocker a(m_comboTln);
     const QSignalBlocker b(m_comboSchuss);
     m_comboTln->setCurrentIndex(m_z.AktTeilnehmer < m_comboTln->count() ? m_z.AktTeilnehmer : -1);
@@ -425,12 +451,25 @@ void TFormScheibe::ListenAufCursor() {
 }
 
 void TFormScheibe::ScheibeWaehlen(int i) {
+    if (m_z.Ausscheidung) {
+        const Ausscheidungsfinale& f = *m_z.Ausscheidung;
+        const int typ = i >= 0 && i < f.Anzahl() ? f.Teilnehmer[size_t(i)].Scheibentyp : 0;
+        m_bitmapScheibe = ScheibeFuer(typ > 0);
+        m_scheibe->update();
+        setWindowTitle(
+            FensterTitel(m_z, QStringLiteral("Scheibe %1").arg(ScheibentypName(m_z, typ))));
+        return;
+    }
     m_bitmapScheibe = tarvik::ScheibeWaehlen(m_z, i);
     m_scheibe->update();
     setWindowTitle(ScheibenTitel(m_z, i));
 }
 
 void TFormScheibe::EinschuesseZeichnen() {
+    if (m_z.Ausscheidung) {
+        AFAnzeigen();
+        return;
+    }
     QPainter painter(&m_bitmapScheibe);
     const Ringanzeige anzeige =
         tarvik::EinschuesseZeichnen(painter, m_z, m_z.AktTeilnehmer, m_z.AktSchuss,
@@ -441,6 +480,17 @@ void TFormScheibe::EinschuesseZeichnen() {
 }
 
 void TFormScheibe::PositionAnzeigen() {
+    if (m_z.Ausscheidung) {
+        // Where the next machine shot goes; once all is fired the cursor stays where it was.
+        const AFStelle naechste = NaechsteStelle(*m_z.Ausscheidung, m_folge);
+        if (naechste.Gueltig() || !m_afStelle.Gueltig()) m_afStelle = naechste;
+        if (!m_afStelle.Gueltig()) m_afStelle = {0, 1};
+        AFListenFuellen();
+        m_ringe->clear();
+        ScheibeWaehlen(m_afStelle.Teilnehmer);
+        ScheibentypAnMaschine(m_afStelle.Teilnehmer);
+        return;
+    }
     CursorNormalisieren(m_z);
     ListenAufCursor();
     m_ringe->clear();
@@ -468,10 +518,23 @@ void TFormScheibe::FormShow() {
     const bool alle = m_z.Konfiguration.Vorgaben.AlleEinschuesse > 0;
     m_alleEinschuesse->setChecked(alle);
     m_aktuellerEinschuss->setChecked(!alle);
+    m_reihenfolge->menuAction()->setVisible(m_z.Ausscheidung.has_value());
+    // Shoot-off shots ("St16/1") need a wider shot list than the numbers 1 to 15.
+    if (auto* schussNr = findChild<QLabel*>(QStringLiteral("StaticText1"))) {
+        const bool breit = m_z.Ausscheidung.has_value();
+        schussNr->setGeometry(5, 5, breit ? 120 : 180, 35);
+        schussNr->setText(breit ? QStringLiteral(" Schuss: ") : QStringLiteral(" Schuss Nr: "));
+        m_comboSchuss->setGeometry(breit ? 129 : 189, 5, breit ? 116 : 56, 35);
+    }
+    if (m_z.Ausscheidung) m_afStelle = {};
     {
         const QSignalBlocker sperre(m_comboTln);
         m_comboTln->clear();
+        if (m_z.Ausscheidung)
+            for (const AFTeilnehmer& t : m_z.Ausscheidung->Teilnehmer)
+                m_comboTln->addItem(QString::asprintf("%2d ", t.StartNr) + t.Name);
         for (const TTeilnehmerSatz& t : m_z.WettkampfDaten.Teilnehmer) {
+            if (m_z.Ausscheidung) break;
             const QString name = TextLesen(t.Name);
             if (!name.isEmpty()) m_comboTln->addItem(QString::asprintf("%2d ", t.StartNr) + name);
         }
@@ -506,6 +569,11 @@ void TFormScheibe::hideEvent(QHideEvent* event) {
     QDialog::hideEvent(event);
     if (event->spontaneous()) return;
     MaschineTrennen();
+    // The grid opens where the operator stood.
+    if (m_z.Ausscheidung && m_afStelle.Gueltig()) {
+        m_z.AktTeilnehmer = m_afStelle.Teilnehmer;
+        m_z.AktSchuss = (m_afStelle.IstStechschuss() ? m_afStelle.Punkt : m_afStelle.Schuss) - 1;
+    }
     // Every shot reached the working file when it was stored; the settings (show mode) are
     // written here.
     EinstellungenGeaendert(m_z, m_p);
@@ -534,6 +602,21 @@ bool TFormScheibe::FormKeyDown(QKeyEvent* taste) {
     // display's); the number pad's Del is the same key.
     const bool ohne =
         (taste->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier)) == Qt::NoModifier;
+    if (m_z.Ausscheidung && taste->key() != Qt::Key_Escape) {
+        switch (ohne ? taste->key() : 0) {
+        case Qt::Key_F11:
+            AFTeilnehmerSchritt(-1);
+            return true;
+        case Qt::Key_F12:
+            AFTeilnehmerSchritt(1);
+            return true;
+        case Qt::Key_Delete:
+            AFLoeschen();
+            return true;
+        default:
+            return false;
+        }
+    }
     switch (ohne ? taste->key() : 0) {
     case Qt::Key_Escape:
         close();
@@ -569,6 +652,10 @@ bool TFormScheibe::FormKeyDown(QKeyEvent* taste) {
 }
 
 void TFormScheibe::NaechsterTlnClick() {
+    if (m_z.Ausscheidung) {
+        AFTeilnehmerSchritt(1);
+        return;
+    }
     const int n = std::clamp(m_z.TeilnehmerAnzahl, 0, MaxTeilnehmer);
     ++m_z.AktTeilnehmer;
     if (m_z.AktTeilnehmer + 2 > n) {
@@ -583,6 +670,10 @@ void TFormScheibe::NaechsterTlnClick() {
 }
 
 void TFormScheibe::VorherigerTlnClick() {
+    if (m_z.Ausscheidung) {
+        AFTeilnehmerSchritt(-1);
+        return;
+    }
     if (--m_z.AktTeilnehmer <= 0) {
         m_z.AktTeilnehmer = 0;
         m_vorherigerTln->setEnabled(false);
@@ -595,6 +686,10 @@ void TFormScheibe::VorherigerTlnClick() {
 }
 
 void TFormScheibe::SchussZClick() {
+    if (m_z.Ausscheidung) {
+        AFSchussSchritt(-1);
+        return;
+    }
     if (--m_z.AktSchuss < 1) {
         m_z.AktSchuss = 0;
         m_schussZ->setEnabled(false);
@@ -606,6 +701,10 @@ void TFormScheibe::SchussZClick() {
 }
 
 void TFormScheibe::SchussVClick() {
+    if (m_z.Ausscheidung) {
+        AFSchussSchritt(1);
+        return;
+    }
     if (++m_z.AktSchuss > SchussAnzahl - 1) {
         m_z.AktSchuss = SchussAnzahl - 1;
         m_schussV->setEnabled(false);
@@ -618,6 +717,11 @@ void TFormScheibe::SchussVClick() {
 
 void TFormScheibe::ComboBoxTlnChange(int index) {
     if (index < 0) return;
+    if (m_z.Ausscheidung) {
+        m_afStelle.Teilnehmer = index;
+        AFTeilnehmerSchritt(0);
+        return;
+    }
     m_z.AktTeilnehmer = index;
     KnoepfeAufCursor();
     ScheibeWaehlen(m_z.AktTeilnehmer);
@@ -627,6 +731,15 @@ void TFormScheibe::ComboBoxTlnChange(int index) {
 
 void TFormScheibe::ComboBoxSchussChange(int index) {
     if (index < 0) return;
+    if (m_z.Ausscheidung) {
+        if (index < int(m_afSchuesse.size())) {
+            const int t = m_afStelle.Teilnehmer;
+            m_afStelle = m_afSchuesse[size_t(index)];
+            m_afStelle.Teilnehmer = t;
+        }
+        AFSchussSchritt(0);
+        return;
+    }
     m_z.AktSchuss = index;
     KnoepfeAufCursor();
     m_schussV->setEnabled(m_z.AktSchuss < SchussAnzahl - 1);
@@ -635,6 +748,10 @@ void TFormScheibe::ComboBoxSchussChange(int index) {
 }
 
 void TFormScheibe::LoeschenClick() {
+    if (m_z.Ausscheidung) {
+        AFLoeschen();
+        return;
+    }
     const int n = std::clamp(m_z.TeilnehmerAnzahl, 0, MaxTeilnehmer);
     const int t = m_z.AktTeilnehmer;
     const int s = m_z.AktSchuss;
@@ -659,6 +776,10 @@ void TFormScheibe::LoeschenClick() {
 
 void TFormScheibe::SchussSpeichern(const Maschinenschuss& schuss, const QString& maschine,
                                    const QString& text) {
+    if (m_z.Ausscheidung) {
+        AFSchussSpeichern(schuss, maschine, text);
+        return;
+    }
     const Speicherung s = SchussSchreiben(m_z, schuss);
     if (s.keinStechschuss) {
         m_journal.NichtGespeichert(maschine, text, QStringLiteral("kein Stechschuss offen"));
@@ -783,7 +904,10 @@ void TFormScheibe::SortierenClick(int sortierung) {
     ScheibeWaehlen(m_z.AktTeilnehmer);
     if (!rika) MaschineTrennen();
     Ausblenden();
-    m_sortiertHandler(std::clamp(sortierung, 0, 2), m_z.AktSchuss + 1);
+    // The elimination final is ranked after the last shot every finalist still in has fired.
+    m_sortiertHandler(std::clamp(sortierung, 0, 2),
+                      m_z.Ausscheidung ? LetzterVollstaendigerSchuss(*m_z.Ausscheidung)
+                                       : m_z.AktSchuss + 1);
     if (!rika) Warten(600);
     Einblenden();
     std::tie(m_z.AktTeilnehmer, m_z.AktSchuss) = FortsetzPosition(m_z);
@@ -828,6 +952,165 @@ void TFormScheibe::ApplausClick() {
 
 void TFormScheibe::HilfeClick() {
     m_p.Hilfe(this, HilfeThema);
+}
+
+// ---- the elimination final
+
+void TFormScheibe::SetzeStelle(const AFStelle& stelle) {
+    if (!m_z.Ausscheidung) return;
+    m_afStelle = stelle;
+    AFListenFuellen();
+    ScheibeWaehlen(m_afStelle.Teilnehmer);
+    AFAnzeigen();
+    ScheibentypAnMaschine(m_afStelle.Teilnehmer);
+}
+
+void TFormScheibe::SetzeFolge(Serienfolge folge) {
+    m_folge = folge;
+    m_nachSchuetze->setChecked(folge == Serienfolge::NachSchuetze);
+    m_nachSchuss->setChecked(folge == Serienfolge::NachSchuss);
+    if (!m_z.Ausscheidung || !isVisible()) return;
+    // The next shot follows the new order at once.
+    PositionAnzeigen();
+    AFAnzeigen();
+}
+
+void TFormScheibe::AFListenFuellen() {
+    const Ausscheidungsfinale& f = *m_z.Ausscheidung;
+    const AusscheidungsStand st = AktuellerStand(f);
+    // The shots as the grid has its columns: shoot-off shots after their point, where a tie
+    // needs them.
+    m_afSchuesse.clear();
+    for (const AFSpalte& spalte : AFSpalten(f, st))
+        if (spalte.IstSchuss()) m_afSchuesse.push_back(AFStelleVon(-1, spalte));
+    if (m_afStelle.IstStechschuss() &&
+        std::none_of(m_afSchuesse.begin(), m_afSchuesse.end(), [this](const AFStelle& e) {
+            return e.Punkt == m_afStelle.Punkt && e.Stechschuss == m_afStelle.Stechschuss;
+        }))
+        m_afSchuesse.push_back({-1, 0, m_afStelle.Punkt, m_afStelle.Stechschuss});
+    const QSignalBlocker sperre(m_comboSchuss);
+    m_comboSchuss->clear();
+    for (const AFStelle& e : m_afSchuesse)
+        m_comboSchuss->addItem(e.IstStechschuss()
+                                   ? QStringLiteral("St%1/%2").arg(e.Punkt).arg(e.Stechschuss + 1)
+                                   : QString::number(e.Schuss));
+    AFListenAufCursor();
+}
+
+void TFormScheibe::AFListenAufCursor() {
+    const QSignalBlocker a(m_comboTln);
+    const QSignalBlocker b(m_comboSchuss);
+    m_comboTln->setCurrentIndex(m_afStelle.Teilnehmer < m_comboTln->count() ? m_afStelle.Teilnehmer
+                                                                            : -1);
+    int index = -1;
+    for (size_t i = 0; i < m_afSchuesse.size(); ++i) {
+        const AFStelle& e = m_afSchuesse[i];
+        if (e.Schuss == m_afStelle.Schuss && e.Punkt == m_afStelle.Punkt &&
+            e.Stechschuss == m_afStelle.Stechschuss)
+            index = int(i);
+    }
+    m_comboSchuss->setCurrentIndex(index);
+    const int n = m_z.Ausscheidung->Anzahl();
+    m_vorherigerTln->setEnabled(m_afStelle.Teilnehmer > 0);
+    m_naechsterTln->setEnabled(m_afStelle.Teilnehmer + 1 < n);
+    m_schussZ->setEnabled(index > 0);
+    m_schussV->setEnabled(index + 1 < int(m_afSchuesse.size()));
+}
+
+void TFormScheibe::AFAnzeigen() {
+    const Ausscheidungsfinale& f = *m_z.Ausscheidung;
+    const AFStelle& c = m_afStelle;
+    const AFSchuss* aktuell = AFSchussAn(f, c);
+    const bool pistole = c.Teilnehmer >= 0 && c.Teilnehmer < f.Anzahl() &&
+                         f.Teilnehmer[size_t(c.Teilnehmer)].Scheibentyp > 0;
+    const bool alle = m_z.Konfiguration.Vorgaben.AlleEinschuesse > 0;
+    QPainter painter(&m_bitmapScheibe);
+    // With all hits: the competition shots before the cursor, then the one at it on top.
+    if (alle && c.Teilnehmer >= 0 && c.Teilnehmer < f.Anzahl()) {
+        const AFTeilnehmer& t = f.Teilnehmer[size_t(c.Teilnehmer)];
+        const int bis = c.IstStechschuss() ? int(t.Schuesse.size()) : c.Schuss - 1;
+        for (int s = 0; s < bis && s < int(t.Schuesse.size()); ++s)
+            if (t.Schuesse[size_t(s)].LageGueltig && t.Schuesse[size_t(s)].Abgegeben())
+                EinschussZeichnen(painter, pistole, t.Schuesse[size_t(s)].X,
+                                  t.Schuesse[size_t(s)].Y, EinschussGelb);
+    }
+    const bool da = aktuell && aktuell->Abgegeben();
+    if (da && aktuell->LageGueltig)
+        EinschussZeichnen(painter, pistole, aktuell->X, aktuell->Y,
+                          alle ? EinschussOrange : EinschussGelb);
+    // A 0 is a shot here and shows as one.
+    m_ringe->setText(
+        da ? QString::asprintf("%d,%d", aktuell->Ringe / 100, (aktuell->Ringe % 100) / 10)
+           : QString());
+    m_loeschen->setEnabled(da);
+    m_scheibe->update();
+}
+
+void TFormScheibe::AFTeilnehmerSchritt(int schritt) {
+    const int n = m_z.Ausscheidung->Anzahl();
+    m_afStelle.Teilnehmer = std::clamp(m_afStelle.Teilnehmer + schritt, 0, std::max(n - 1, 0));
+    AFListenAufCursor();
+    ScheibeWaehlen(m_afStelle.Teilnehmer);
+    AFAnzeigen();
+    ScheibentypAnMaschine(m_afStelle.Teilnehmer);
+}
+
+void TFormScheibe::AFSchussSchritt(int schritt) {
+    int index = m_comboSchuss->currentIndex() + schritt;
+    index = std::clamp(index, 0, std::max(int(m_afSchuesse.size()) - 1, 0));
+    if (index < int(m_afSchuesse.size())) {
+        const int t = m_afStelle.Teilnehmer;
+        m_afStelle = m_afSchuesse[size_t(index)];
+        m_afStelle.Teilnehmer = t;
+    }
+    AFListenAufCursor();
+    ScheibeWaehlen(m_afStelle.Teilnehmer);
+    AFAnzeigen();
+}
+
+void TFormScheibe::AFSchussSpeichern(const Maschinenschuss& schuss, const QString& maschine,
+                                     const QString& text) {
+    const AFSpeicherung s = AusscheidungsschussSpeichern(m_z, m_afStelle, m_folge, schuss, maschine,
+                                                         QDateTime::currentDateTime());
+    if (!s.gespeichert) {
+        m_journal.NichtGespeichert(maschine, text, QStringLiteral("kein offener Schuss"));
+        Melden(
+            QStringLiteral("Schuss nicht gespeichert: kein Schütze hat noch einen Schuss offen."));
+        return;
+    }
+    // Journal first, as for the classic final.
+    AFGespeichertJournalieren(m_journal, *m_z.Ausscheidung, maschine, text, s);
+    FinaleGeaendert(m_z, m_p, Aenderung::Maschinenschuss, s.stelle.Teilnehmer,
+                    AenderungsSchuss(s.stelle));
+    // The cursor shows the shot just stored; the next one moves on from it.
+    m_afStelle = s.stelle;
+    AFListenFuellen();
+    ScheibeWaehlen(m_afStelle.Teilnehmer);
+    AFAnzeigen();
+    if (s.maschinenschussErsetzt)
+        Melden(QStringLiteral("Schuss ersetzt: %1, %2: %3 durch %4")
+                   .arg(m_z.Ausscheidung->Teilnehmer[size_t(s.stelle.Teilnehmer)].Name,
+                        AFStellenText(s.stelle), RinganzeigeFuer(s.vorher.Ringe, false).text,
+                        RinganzeigeFuer(s.nachher.Ringe, false).text));
+    else if (s.stelle.Teilnehmer >= 0)
+        Melden({});
+}
+
+void TFormScheibe::AFLoeschen() {
+    Ausscheidungsfinale& f = *m_z.Ausscheidung;
+    const AFSchuss* dort = AFSchussAn(f, m_afStelle);
+    if (dort && dort->Abgegeben()) {
+        const AFSchuss vorher = *dort;
+        AFSchuss leer;
+        leer.Zeit = QDateTime::currentDateTime();
+        leer.Ersetzt = vorher.Ringe;
+        SchussAnStelle(f, m_afStelle, leer);
+        AFGeloeschtJournalieren(m_journal, f, m_afStelle, vorher);
+        FinaleGeaendert(m_z, m_p, Aenderung::Schuss, m_afStelle.Teilnehmer,
+                        AenderungsSchuss(m_afStelle));
+    }
+    ScheibeWaehlen(m_afStelle.Teilnehmer);
+    AFAnzeigen();
 }
 
 } // namespace tarvik

@@ -8,6 +8,7 @@
 // has its shots stored here. The windows it opens belong to later subsystems and are handed in
 // as handlers; a command whose handler is not set is disabled.
 
+#include "ausscheidungsempfang.h"
 #include "schussempfang.h"
 #include "schussjournal.h"
 
@@ -60,6 +61,12 @@ public:
     // Stores a shot read from text at the cursor (advance rule), journals it, writes the file.
     void SchussSpeichern(const Maschinenschuss& schuss, const QString& maschine,
                          const QString& text);
+
+    // The elimination final: the slot the cursor is on, and the order of a series.
+    AFStelle Stelle() const { return m_afStelle; }
+    void SetzeStelle(const AFStelle& stelle);
+    Serienfolge Folge() const { return m_folge; }
+    void SetzeFolge(Serienfolge folge);
 
     TRm3WinCom& Rm3WinCom1() { return *m_rm3; }
     TRikaCom& RikaCom1() { return *m_rika; }
@@ -126,6 +133,16 @@ private:
     bool Ausblenden();
     void Einblenden();
 
+    // The elimination final beside the classic one: the same window, its cursor a slot.
+    void AFListenFuellen();
+    void AFListenAufCursor();
+    void AFAnzeigen();
+    void AFSchussSpeichern(const Maschinenschuss& schuss, const QString& maschine,
+                           const QString& text);
+    void AFLoeschen();
+    void AFTeilnehmerSchritt(int schritt);
+    void AFSchussSchritt(int schritt);
+
     Zustand& m_z;
     Plattform& m_p;
     Schussjournal m_journal;
@@ -162,6 +179,13 @@ private:
     std::function<void(int)> m_warten;
 
     bool m_ausgeblendet = false;
+
+    AFStelle m_afStelle;
+    Serienfolge m_folge = Serienfolge::NachSchuetze;
+    std::vector<AFStelle> m_afSchuesse; // the shot list's entries (finalist not set)
+    QMenu* m_reihenfolge = nullptr;
+    QAction* m_nachSchuetze = nullptr;
+    QAction* m_nachSchuss = nullptr;
 };
 
 } // namespace tarvik

@@ -12,9 +12,6 @@
 
 namespace tarvik {
 
-namespace {
-
-// A received text on one line: control characters and the backslash as \xNN, in quotes.
 QString Sichtbar(const QString& text) {
     QString aus = QStringLiteral("\"");
     for (const QChar c : text) {
@@ -26,8 +23,6 @@ QString Sichtbar(const QString& text) {
     }
     return aus + QLatin1Char('"');
 }
-
-} // namespace
 
 QString SchussWerte(const TSchuss& s) {
     return QStringLiteral("Ringe %1 X %2 Y %3 Lage %4")

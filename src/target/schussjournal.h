@@ -47,6 +47,8 @@ private:
     bool m_fehlerGemeldet = false;
 };
 
+// A received text on one line: control characters, quote and backslash as \xNN, in quotes.
+QString Sichtbar(const QString& text);
 // "Ringe 1040 X 0 Y -100 Lage 1"
 QString SchussWerte(const TSchuss& s);
 // "Tln 2 (Meier, Anna) E 3"

@@ -64,3 +64,5 @@ namespace tarvik {
 // The elimination final on the audience display at its moments, and the command panel.
 void BildschirmfotosAusscheidung(Zustand& z, Plattform& p, const QString& ordner);
 } // namespace tarvik
+// The grid, target window and sorted output of an elimination final.
+void BildschirmfotosAusscheidungsfenster(tarvik::Zustand& z, tarvik::Plattform& p, const QString& ordner);

@@ -31,6 +31,7 @@ const Fotos kAlleFenster[] = {
     BildschirmfotosTimer,
     BildschirmfotosLive,
     tarvik::BildschirmfotosAusscheidung,
+    BildschirmfotosAusscheidungsfenster,
 };
 
 } // namespace
