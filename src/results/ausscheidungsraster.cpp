@@ -1,5 +1,7 @@
 #include "ausscheidungsraster.h"
 
+#include "ranking/ausscheidungsanzeige.h"
+
 #include "core/finaldaten.h"
 
 #include <QDateTime>
@@ -79,10 +81,6 @@ AFStelle AFStelleVon(int teilnehmer, const AFSpalte& s) {
     return {};
 }
 
-QString AFRingText(int32_t ringe) {
-    return ringe >= 0 ? QString::asprintf("%4.1f", ringe / 100.0) : QString();
-}
-
 AFZelle AFZellenInhalt(const Ausscheidungsfinale& f, const AusscheidungsStand& st, int teilnehmer,
                        const AFSpalte& spalte) {
     AFZelle z;
@@ -103,7 +101,7 @@ AFZelle AFZellenInhalt(const Ausscheidungsfinale& f, const AusscheidungsStand& s
     }
     const AFStelle stelle = AFStelleVon(teilnehmer, spalte);
     const int32_t wert = AFWertAn(f, stelle);
-    z.text = AFRingText(wert);
+    z.text = AFRingText(wert).rightJustified(4);
     z.sperrgrund = Sperrgrund(f, st, stelle);
     z.gesperrt = z.grau = !z.sperrgrund.isEmpty();
     // The first cell after the elimination shows the place the finalist keeps.

@@ -40,9 +40,6 @@ bool AFGrenzeDanach(const Ausscheidungsfinale& f, const std::vector<AFSpalte>& s
 // The slot of a shot column for finalist teilnehmer.
 AFStelle AFStelleVon(int teilnehmer, const AFSpalte& s);
 
-// A ring value as a cell of this kind shows it: "%4.1f", 0 included; empty for KeinWert.
-QString AFRingText(int32_t ringe);
-
 struct AFZelle {
     QString text;
     bool gesperrt = false; // no shot may be typed here (sperrgrund says why)
