@@ -147,7 +147,7 @@ private:
         QElapsedTimer zuletzt;     // since the last byte in, or taken by the client
         QElapsedTimer fortschritt; // since the client last took a byte while bytes waited
         QElapsedTimer gestaut;     // since its requests are held back; invalid: they are not
-        qint64 uebergeben = 0;     // bytes handed to the system
+        qint64 geschrieben = 0;    // bytes handed to the socket
         qint64 genommen = 0;       // of those, taken by the client
         qint64 koerperRest = 0;    // body bytes still to drop
         qint64 verworfen = 0;      // input dropped after the last answer or on an event stream
@@ -168,7 +168,7 @@ private:
     };
 
     void Annehmen();
-    bool PlatzMachen(const QHostAddress* nurVon);
+    bool PlatzMachen(const QHostAddress& neu, bool nurVonDort);
     void Abweisen(QTcpSocket* s);
     void AbweisungLesen(Abweisung* a);
     void AbweisungBeantworten(Abweisung* a);
@@ -263,8 +263,10 @@ void LiveServer::Netz::Annehmen() {
         QTcpSocket* s = m_server.nextPendingConnection();
         if (!s) break;
         const QHostAddress adresse = Klientadresse(s);
-        bool platz = m_jeAdresse.value(adresse) < m_grenzen.MaxJeAdresse || PlatzMachen(&adresse);
-        if (platz && m_verbindungen.size() >= m_grenzen.MaxKlienten) platz = PlatzMachen(nullptr);
+        bool platz =
+            m_jeAdresse.value(adresse) < m_grenzen.MaxJeAdresse || PlatzMachen(adresse, true);
+        if (platz && m_verbindungen.size() >= m_grenzen.MaxKlienten)
+            platz = PlatzMachen(adresse, false);
         if (!platz) {
             Abweisen(s);
             continue;
@@ -285,8 +287,7 @@ void LiveServer::Netz::Annehmen() {
         connect(
             &v->leerlauf, &QTimer::timeout, s, [s] { s->abort(); }, Qt::QueuedConnection);
         connect(s, &QTcpSocket::readyRead, this, [this, v] { Lesen(v); });
-        connect(s, &QTcpSocket::bytesWritten, this, [this, v](qint64 n) {
-            v->uebergeben += n;
+        connect(s, &QTcpSocket::bytesWritten, this, [this, v] {
             if (!v->ereignisse) v->leerlauf.start();
             if (v->geschlossen && v->socket->bytesToWrite() == 0) Ausklingen(v);
             // Room again: the requests held back are read on.
@@ -301,27 +302,60 @@ void LiveServer::Netz::Annehmen() {
     }
 }
 
-bool LiveServer::Netz::PlatzMachen(const QHostAddress* nurVon) {
+bool LiveServer::Netz::PlatzMachen(const QHostAddress& neu, bool nurVonDort) {
     // First the connection that has not taken its waiting bytes for longest, then the one
-    // quiet longest without an answer underway, then the event stream quiet longest; each
-    // only once it has been so for a moment, so a burst of newcomers does not push itself out.
+    // quiet longest without an answer underway; each only once it has been so for a moment,
+    // so that a burst of newcomers does not push itself out. Then, so that a few addresses
+    // cannot crowd out everyone else, a connection of the address with the most of them, if
+    // that is clearly more than the newcomer's; last the event stream quiet longest of the
+    // address with the most connections. Only stalled connections give way to an address
+    // that already has as many as theirs.
     const qint64 mindestens = m_grenzen.Nachgeben.count();
-    Verbindung* stau = nullptr;
-    Verbindung* ruhig = nullptr;
-    Verbindung* ruhigerStrom = nullptr;
-    for (Verbindung* v : std::as_const(m_verbindungen)) {
-        if (nurVon && v->adresse != *nurVon) continue;
-        if (Wartend(v) > 0) {
-            if (v->fortschritt.elapsed() >= mindestens &&
-                (!stau || v->fortschritt.elapsed() > stau->fortschritt.elapsed()))
-                stau = v;
-            continue;
-        }
-        if (v->zuletzt.elapsed() < mindestens) continue;
-        Verbindung*& beste = v->ereignisse ? ruhigerStrom : ruhig;
-        if (!beste || v->zuletzt.elapsed() > beste->zuletzt.elapsed()) beste = v;
+    QHostAddress voll;
+    if (!nurVonDort) {
+        int meiste = m_jeAdresse.value(neu) + 2;
+        for (auto je = m_jeAdresse.cbegin(); je != m_jeAdresse.cend(); ++je)
+            if (je.value() > meiste) {
+                meiste = je.value();
+                voll = je.key();
+            }
     }
-    Verbindung* weicht = stau ? stau : ruhig ? ruhig : ruhigerStrom;
+    struct Wahl {
+        Verbindung* v = nullptr;
+        std::pair<qint64, qint64> rang{-1, -1};
+        void Pruefen(Verbindung* kandidat, qint64 wieLange, qint64 vorher = 0) {
+            if (std::pair(vorher, wieLange) > rang) {
+                v = kandidat;
+                rang = {vorher, wieLange};
+            }
+        }
+    };
+    Wahl stau, ruhig, ruhigerStrom, vonVoll, stromVonVoll;
+    const int neuZahl = m_jeAdresse.value(neu);
+    for (Verbindung* v : std::as_const(m_verbindungen)) {
+        if (nurVonDort && v->adresse != neu) continue;
+        const bool wartet = Wartend(v) > 0;
+        // How long it has not taken a byte while some wait, or has been quiet.
+        const qint64 still = wartet ? v->fortschritt.elapsed() : v->zuletzt.elapsed();
+        if (!voll.isNull() && v->adresse == voll)
+            (v->ereignisse ? stromVonVoll : vonVoll).Pruefen(v, still);
+        if (still < mindestens) continue;
+        // A quiet connection gives way only to someone who has fewer than its own address.
+        const int zahl = m_jeAdresse.value(v->adresse);
+        if (wartet)
+            stau.Pruefen(v, still);
+        else if (!nurVonDort && zahl <= neuZahl)
+            continue;
+        else if (!v->ereignisse)
+            ruhig.Pruefen(v, still);
+        else // a spectator who has been following alone is the last to go
+            ruhigerStrom.Pruefen(v, still, zahl);
+    }
+    Verbindung* weicht = stau.v           ? stau.v
+                         : ruhig.v        ? ruhig.v
+                         : vonVoll.v      ? vonVoll.v
+                         : stromVonVoll.v ? stromVonVoll.v
+                                          : ruhigerStrom.v;
     if (!weicht) return false;
     QTcpSocket* s = weicht->socket;
     s->abort();
@@ -407,8 +441,8 @@ void LiveServer::Netz::Entfernen(QTcpSocket* socket) {
 qint64 LiveServer::Netz::Wartend(Verbindung* v) {
     QTcpSocket* s = v->socket;
     const qint64 system = Systemrest(s);
-    const qint64 genommen = v->uebergeben - system;
     const qint64 wartend = system + s->bytesToWrite();
+    const qint64 genommen = v->geschrieben - wartend;
     if (genommen > v->genommen) {
         v->genommen = genommen;
         v->fortschritt.restart();
@@ -431,7 +465,7 @@ bool LiveServer::Netz::Gestaut(Verbindung* v) {
 
 void LiveServer::Netz::Schreiben(Verbindung* v, const QByteArray& daten) {
     Wartend(v);
-    v->socket->write(daten);
+    v->geschrieben += v->socket->write(daten);
 }
 
 void LiveServer::Netz::Aufsicht() {
@@ -650,7 +684,7 @@ void LiveServer::Netz::Senden(const QByteArray& ereignis, quint64 folge) {
             zuLangsam.append(s);
             continue;
         }
-        s->write(ereignis);
+        v->geschrieben += s->write(ereignis);
         if (folge != 0) v->standFolge = folge;
     }
     // A phone that takes nothing would only pile up the standings in memory; it may come back

@@ -406,7 +406,7 @@ void TestLiveServer::hoechstensZweihundertKlienten() {
     m_server->SetzeGrenzen(g);
     std::vector<std::unique_ptr<Klient>> klienten;
     for (int i = 0; i < 200; ++i) {
-        klienten.push_back(std::make_unique<Klient>(m_port, Schleifenadresse(i % 20)));
+        klienten.push_back(std::make_unique<Klient>(m_port, Schleifenadresse(i)));
         klienten.back()->Schreiben(kEreignisanfrage);
     }
     for (auto& k : klienten)
