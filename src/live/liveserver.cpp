@@ -230,6 +230,13 @@ bool LiveServer::Netz::Starten(const QHostAddress& adresse, quint16 port, QStrin
         return false;
     }
     gebunden = m_server.serverPort();
+#ifdef Q_OS_UNIX
+    // Accepted sockets inherit it: the system keeps no more of a client's requests waiting
+    // than one may hold, instead of megabytes of a pipeline that is never answered.
+    const int empfang = int(m_grenzen.MaxKopf + m_grenzen.MaxKoerper);
+    ::setsockopt(int(m_server.socketDescriptor()), SOL_SOCKET, SO_RCVBUF, &empfang,
+                 sizeof empfang);
+#endif
     m_lebenszeichen.start(m_grenzen.Lebenszeichen);
     m_aufsicht.start(kAufsicht);
     return true;

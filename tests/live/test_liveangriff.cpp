@@ -126,7 +126,7 @@ void TestLiveAngriff::angriff() {
     const long long gesendet = angreifer.Gesendet();
     angreifer.Stoppen();
     qInfo("%d Schüsse, längste Antwort %lld ms, Rückstau bis %lld KiB, Speicher +%lld MiB, "
-          "%d Angreifer getrennt, %lld Anfragebytes angenommen",
+          "%d Angreifer getrennt, %lld Anfragebytes abgeschickt",
           schuesse, laengsteAntwort, hoechsterRueckstau / 1024, hoechsterSpeicher >> 20, getrennt,
           gesendet);
     QVERIFY(schuesse >= 10);
