@@ -80,6 +80,9 @@ void TestLiveAngriff::angriff() {
     const LiveGrenzen g = m_server->Grenzen();
     // What one client may make the server hold: its limit and one answer on top.
     const qint64 jeKlient = g.MaxRueckstau + 64 * 1024;
+    // The attackers (as many as may be in, and those waiting for their 503), the spectators.
+    const bool stroeme = Angreifer::Art(art) == Angreifer::Art::Ereignisstrom;
+    const qint64 hoechstens = (stroeme ? g.MaxKlienten + 32 : verbindungen + 2) * jeKlient;
 
     auto zuschauer = std::make_unique<Klient>(m_port);
     QVERIFY(zuschauer->Verbunden());
@@ -116,8 +119,7 @@ void TestLiveAngriff::angriff() {
 
         const qint64 rueckstau = m_server->Rueckstau();
         hoechsterRueckstau = std::max(hoechsterRueckstau, rueckstau);
-        QVERIFY2(rueckstau <= (m_server->Klienten() + 32) * jeKlient,
-                 qPrintable(QString::number(rueckstau)));
+        QVERIFY2(rueckstau <= hoechstens, qPrintable(QString::number(rueckstau)));
         QVERIFY(m_server->Klienten() <= g.MaxKlienten);
         hoechsterSpeicher = std::max(hoechsterSpeicher, Speicher() - vorher);
         QTest::qWait(50);
