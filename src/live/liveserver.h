@@ -58,7 +58,7 @@ public:
     explicit LiveServer(Zustand& z, QObject* eltern = nullptr);
     ~LiveServer() override;
 
-    // Takes effect at once (for the clients already connected too).
+    // Takes effect at once; connections already open keep their idle time and read buffer.
     void SetzeGrenzen(const LiveGrenzen& grenzen);
     const LiveGrenzen& Grenzen() const { return m_grenzen; }
 

@@ -343,6 +343,25 @@ void TestLiveServer::scheibenbild() {
              ScheibenBild(*m_z, 2, 9, true).convertToFormat(QImage::Format_RGB32));
     // Start numbers, not slots: a slot without a finalist has no picture.
     QCOMPARE(Holen(m_port, "/scheibe/0.png").status, 404);
+
+    // The picture is drawn on the program's thread; answers on one connection keep their
+    // order all the same, and a change in between brings the new picture.
+    SkriptPlattform p;
+    m_z->WettkampfDaten.Teilnehmer[2].Schuss[10].Ringe = 1050;
+    FinaleGeaendert(*m_z, p, Aenderung::Schuss, 2, 10);
+    Klient k(m_port);
+    QVERIFY(k.Verbunden());
+    k.Schreiben("GET /scheibe/3.png HTTP/1.1\r\nHost: x\r\n\r\n"
+                "GET /api/stand HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+    QVERIFY(k.Getrennt());
+    const QByteArray beide = k.Empfangen();
+    const qsizetype png = beide.indexOf("\x89PNG");
+    QVERIFY(png > 0);
+    QVERIFY(png < beide.indexOf("\"Zeilen\""));
+    const qsizetype laenge = beide.indexOf("Content-Length: ") + 16;
+    const QByteArray neu = beide.mid(png, beide.mid(laenge, 10).split('\r').first().toInt());
+    QCOMPARE(QImage::fromData(neu, "PNG").convertToFormat(QImage::Format_RGB32),
+             ScheibenBild(*m_z, 2, 10, true).convertToFormat(QImage::Format_RGB32));
 }
 
 void TestLiveServer::riesigerKopf() {
