@@ -18,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QNetworkProxy>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
@@ -62,6 +63,7 @@ public:
     void Verbinden(quint16 port, int anzahl) {
         for (int i = 0; i < anzahl; ++i) {
             auto* s = new QTcpSocket(this);
+            s->setProxy(QNetworkProxy::NoProxy);
             // Each phone has an address of its own.
             s->bind(QHostAddress(quint32((127u << 24) | (1u << 8) | quint32(1 + i % 250))));
             auto rest = std::make_shared<QByteArray>();

@@ -9,8 +9,10 @@
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QNetworkProxy>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSocketNotifier>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -22,6 +24,13 @@
 #include <linux/sockios.h>
 #include <sys/ioctl.h>
 #endif
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
 
 #ifdef TARVIK_MIT_SCHEIBENBILD
 #include "target/scheibenbild.h"
@@ -107,6 +116,78 @@ QHostAddress Klientadresse(const QTcpSocket* s) {
 
 } // namespace
 
+// Jobs for one thread from another: handed over under a mutex, the thread woken through an
+// eventfd, so that what one thread gives the other is ordered in a way the thread sanitizer
+// sees too (Qt's own event queue is not instrumented).
+class LiveServer::Postfach {
+public:
+    Postfach() : m_fd(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+    ~Postfach() {
+        {
+            std::lock_guard sperre(m_mutex);
+            m_melder.reset();
+        }
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    // On the thread that runs the jobs; jobs dropped in before wait until then.
+    void Bereit() {
+        if (m_fd < 0) return;
+        m_melder = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Read);
+        QObject::connect(m_melder.get(), &QSocketNotifier::activated, m_melder.get(),
+                         [this] { Leeren(); });
+    }
+    // On the same thread, before it ends.
+    void Schluss() {
+        std::lock_guard sperre(m_mutex);
+        m_melder.reset();
+    }
+    // Any thread.
+    void Einwerfen(std::function<void()> auftrag) {
+        {
+            std::lock_guard sperre(m_mutex);
+            m_auftraege.push_back(std::move(auftrag));
+        }
+        const uint64_t eins = 1;
+        if (m_fd >= 0) [[maybe_unused]]
+            auto r = ::write(m_fd, &eins, sizeof eins);
+    }
+    // Any other thread: runs the job and waits until it is done.
+    void Abwarten(const std::function<void()>& auftrag) {
+        std::mutex m;
+        std::condition_variable fertig;
+        bool erledigt = false;
+        Einwerfen([&] {
+            auftrag();
+            std::lock_guard sperre(m);
+            erledigt = true;
+            fertig.notify_one();
+        });
+        std::unique_lock sperre(m);
+        fertig.wait(sperre, [&] { return erledigt; });
+    }
+
+private:
+    void Leeren() {
+        uint64_t zaehler = 0;
+        [[maybe_unused]] auto r = ::read(m_fd, &zaehler, sizeof zaehler);
+        for (;;) {
+            std::function<void()> auftrag;
+            {
+                std::lock_guard sperre(m_mutex);
+                if (m_auftraege.empty()) return;
+                auftrag = std::move(m_auftraege.front());
+                m_auftraege.pop_front();
+            }
+            auftrag();
+        }
+    }
+
+    int m_fd = -1;
+    std::unique_ptr<QSocketNotifier> m_melder;
+    std::mutex m_mutex;
+    std::deque<std::function<void()>> m_auftraege;
+};
+
 QByteArray Ereignis(const char* name, const QByteArray& daten) {
     QByteArray e = QByteArray("event: ") + name + '\n';
     for (const QByteArray& zeile : daten.trimmed().split('\n'))
@@ -123,6 +204,8 @@ public:
         connect(&m_lebenszeichen, &QTimer::timeout, this, [this] { Senden(": \n\n", 0); });
         connect(&m_aufsicht, &QTimer::timeout, this, &Netz::Aufsicht);
         m_server.setParent(this);
+        // A server on the range's network: no proxy to look up.
+        m_server.setProxy(QNetworkProxy::NoProxy);
         m_lebenszeichen.setParent(this);
         m_aufsicht.setParent(this);
     }
@@ -234,8 +317,7 @@ bool LiveServer::Netz::Starten(const QHostAddress& adresse, quint16 port, QStrin
     // Accepted sockets inherit it: the system keeps no more of a client's requests waiting
     // than one may hold, instead of megabytes of a pipeline that is never answered.
     const int empfang = int(m_grenzen.MaxKopf + m_grenzen.MaxKoerper);
-    ::setsockopt(int(m_server.socketDescriptor()), SOL_SOCKET, SO_RCVBUF, &empfang,
-                 sizeof empfang);
+    ::setsockopt(int(m_server.socketDescriptor()), SOL_SOCKET, SO_RCVBUF, &empfang, sizeof empfang);
 #endif
     m_lebenszeichen.start(m_grenzen.Lebenszeichen);
     m_aufsicht.start(kAufsicht);
@@ -589,8 +671,7 @@ bool LiveServer::Netz::Bearbeiten(Verbindung* v, const HttpAnfrage& a) {
         if (!m_bildAngefragt.contains(nr)) {
             m_bildAngefragt.insert(nr);
             LiveServer* aussen = &m_aussen;
-            QMetaObject::invokeMethod(
-                aussen, [aussen, nr] { aussen->BildBauen(nr); }, Qt::QueuedConnection);
+            aussen->m_zumHaupt->Einwerfen([aussen, nr] { aussen->BildBauen(nr); });
         }
         return false;
     }
@@ -703,14 +784,26 @@ void LiveServer::Netz::Senden(const QByteArray& ereignis, quint64 folge) {
     }
     const int klienten = int(m_ereignisklienten.size());
     LiveServer* aussen = &m_aussen;
-    QMetaObject::invokeMethod(
-        aussen, [aussen, klienten] { Q_EMIT aussen->Gesendet(klienten); }, Qt::QueuedConnection);
+    aussen->m_zumHaupt->Einwerfen([aussen, klienten] { Q_EMIT aussen->Gesendet(klienten); });
 }
 
-LiveServer::LiveServer(Zustand& z, QObject* eltern) : QObject(eltern), m_z(z) {
+LiveServer::LiveServer(Zustand& z, QObject* eltern)
+    : QObject(eltern), m_z(z), m_zumNetz(std::make_unique<Postfach>()),
+      m_zumHaupt(std::make_unique<Postfach>()) {
+    m_zumHaupt->Bereit();
     m_netz = new Netz(*this);
     m_netz->moveToThread(&m_faden);
-    connect(&m_faden, &QThread::finished, m_netz, &QObject::deleteLater);
+    // Both run on the server's thread, at its start and at its end.
+    connect(
+        &m_faden, &QThread::started, &m_faden, [this] { m_zumNetz->Bereit(); },
+        Qt::DirectConnection);
+    connect(
+        &m_faden, &QThread::finished, &m_faden,
+        [this] {
+            delete m_netz;
+            m_zumNetz->Schluss();
+        },
+        Qt::DirectConnection);
     m_faden.setObjectName(QStringLiteral("Live-Server"));
     m_faden.start();
     connect(m_z.Melder.get(), &Aenderungsmelder::Geaendert, this, &LiveServer::FinaleGeaendert);
@@ -720,7 +813,8 @@ LiveServer::LiveServer(Zustand& z, QObject* eltern) : QObject(eltern), m_z(z) {
 
 LiveServer::~LiveServer() {
     Beenden();
-    m_faden.quit();
+    // The thread ends its own loop, so that nothing wakes it from outside while it ends.
+    m_zumNetz->Einwerfen([this] { m_faden.quit(); });
     m_faden.wait();
 }
 
@@ -735,8 +829,7 @@ bool LiveServer::MitScheibenbild() {
 void LiveServer::SetzeGrenzen(const LiveGrenzen& grenzen) {
     m_grenzen = grenzen;
     // Waits, so that the next connection already meets the new limits.
-    QMetaObject::invokeMethod(
-        m_netz, [this, grenzen] { m_netz->SetzeGrenzen(grenzen); }, Qt::BlockingQueuedConnection);
+    m_zumNetz->Abwarten([this, grenzen] { m_netz->SetzeGrenzen(grenzen); });
 }
 
 bool LiveServer::Starten(const QHostAddress& adresse, quint16 port) {
@@ -746,9 +839,7 @@ bool LiveServer::Starten(const QHostAddress& adresse, quint16 port) {
     bool ok = false;
     QString fehler;
     quint16 gebunden = 0;
-    QMetaObject::invokeMethod(
-        m_netz, [&] { ok = m_netz->Starten(adresse, port, fehler, gebunden); },
-        Qt::BlockingQueuedConnection);
+    m_zumNetz->Abwarten([&] { ok = m_netz->Starten(adresse, port, fehler, gebunden); });
     m_laeuft = ok;
     m_port = ok ? gebunden : 0;
     m_fehler = fehler;
@@ -756,16 +847,14 @@ bool LiveServer::Starten(const QHostAddress& adresse, quint16 port) {
 }
 
 void LiveServer::Beenden() {
-    QMetaObject::invokeMethod(
-        m_netz, [this] { m_netz->Beenden(); }, Qt::BlockingQueuedConnection);
+    m_zumNetz->Abwarten([this] { m_netz->Beenden(); });
     m_laeuft = false;
     m_port = 0;
 }
 
 qint64 LiveServer::Rueckstau() const {
     qint64 bytes = 0;
-    QMetaObject::invokeMethod(
-        m_netz, [this, &bytes] { bytes = m_netz->Rueckstau(); }, Qt::BlockingQueuedConnection);
+    m_zumNetz->Abwarten([this, &bytes] { bytes = m_netz->Rueckstau(); });
     return bytes;
 }
 
@@ -781,12 +870,12 @@ void LiveServer::StandBauen() {
         if (SlotBenutzt(t)) s->MitBild.append(t.StartNr);
     }
 #endif
-    QMutexLocker sperre(&m_standSperre);
+    std::lock_guard sperre(m_standSperre);
     m_stand = std::move(s);
 }
 
 std::shared_ptr<const LiveServer::Stand> LiveServer::AktuellerStand() const {
-    QMutexLocker sperre(&m_standSperre);
+    std::lock_guard sperre(m_standSperre);
     return m_stand;
 }
 
@@ -800,8 +889,7 @@ void LiveServer::FinaleGeaendert() {
     const QByteArray ereignis =
         "id: " + QByteArray::number(s->Folge) + '\n' + Ereignis("stand", s->Json);
     const quint64 folge = s->Folge;
-    QMetaObject::invokeMethod(
-        m_netz, [this, ereignis, folge] { m_netz->Senden(ereignis, folge); }, Qt::QueuedConnection);
+    m_zumNetz->Einwerfen([this, ereignis, folge] { m_netz->Senden(ereignis, folge); });
 }
 
 void LiveServer::ZeitGeaendert(Zeitart art, const QString& text, bool laeuft) {
@@ -809,16 +897,13 @@ void LiveServer::ZeitGeaendert(Zeitart art, const QString& text, bool laeuft) {
     // A page loaded now shows the timer too.
     StandBauen();
     const QByteArray ereignis = Ereignis("zeit", ZeitJson(art, text, laeuft));
-    QMetaObject::invokeMethod(
-        m_netz, [this, ereignis] { m_netz->Senden(ereignis, 0); }, Qt::QueuedConnection);
+    m_zumNetz->Einwerfen([this, ereignis] { m_netz->Senden(ereignis, 0); });
 }
 
 void LiveServer::BildBauen(int startNr) {
     const QByteArray png = Scheibenbild(startNr);
     const quint64 folge = m_folge;
-    QMetaObject::invokeMethod(
-        m_netz, [this, startNr, folge, png] { m_netz->BildDa(startNr, folge, png); },
-        Qt::QueuedConnection);
+    m_zumNetz->Einwerfen([this, startNr, folge, png] { m_netz->BildDa(startNr, folge, png); });
 }
 
 QByteArray LiveServer::Scheibenbild(int startNr) {

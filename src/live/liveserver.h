@@ -18,12 +18,12 @@
 #include <QByteArray>
 #include <QHash>
 #include <QHostAddress>
-#include <QMutex>
 #include <QObject>
 #include <QThread>
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <mutex>
 
 namespace tarvik {
 
@@ -84,6 +84,7 @@ Q_SIGNALS:
 
 private:
     class Netz;
+    class Postfach;
     friend class Netz;
     // The standings as the server's thread serves them; replaced whole after every change.
     struct Stand {
@@ -103,13 +104,15 @@ private:
     Zustand& m_z;
     LiveGrenzen m_grenzen;
     QThread m_faden;
-    Netz* m_netz = nullptr; // lives on m_faden
+    std::unique_ptr<Postfach> m_zumNetz;  // jobs for the server's thread
+    std::unique_ptr<Postfach> m_zumHaupt; // and from there for the main thread
+    Netz* m_netz = nullptr;               // lives on m_faden
     bool m_laeuft = false;
     quint16 m_port = 0;
     QString m_fehler;
     std::atomic<int> m_klienten{0};
     std::atomic<int> m_ereignisklienten{0};
-    mutable QMutex m_standSperre;
+    mutable std::mutex m_standSperre;
     std::shared_ptr<const Stand> m_stand;
     QHash<int, QByteArray> m_scheiben; // target pictures drawn since the last change
     quint64 m_folge = 0;

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QHostAddress>
+#include <QNetworkProxy>
 #include <QTcpSocket>
 #include <QTest>
 
@@ -27,6 +28,8 @@ class Klient {
 public:
     // von: the loopback address to come from (127.x.y.z), so that tests can be many clients.
     explicit Klient(quint16 port, const QHostAddress& von = {}) {
+        // Straight to the server, whatever proxy this computer is set to.
+        m_socket.setProxy(QNetworkProxy::NoProxy);
         if (!von.isNull()) m_socket.bind(von);
         m_socket.connectToHost(QStringLiteral("127.0.0.1"), port);
     }

@@ -20,6 +20,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkProxy>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -383,6 +384,7 @@ void TestLiveServer::leerlaufendeVerbindungen() {
     std::vector<std::unique_ptr<QTcpSocket>> leer;
     for (int i = 0; i < 500; ++i) {
         leer.push_back(std::make_unique<QTcpSocket>());
+        leer.back()->setProxy(QNetworkProxy::NoProxy);
         leer.back()->bind(Schleifenadresse(i % 50));
         leer.back()->connectToHost(QStringLiteral("127.0.0.1"), m_port);
     }
