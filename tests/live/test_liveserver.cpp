@@ -106,6 +106,7 @@ private Q_SLOTS:
     void hoechstensSechzehnJeAdresse();
     void stehenderStromWeicht();
     void endloserKopf();
+    void pipelineDieKaumLiest();
     void klientDerNieLiest();
 
 private:
@@ -546,6 +547,49 @@ void TestLiveServer::endloserKopf() {
     QVERIFY2(empfangen.startsWith("HTTP/1.1 431 "), empfangen.left(40).constData());
     // What the system buffers hold on both sides, not gigabytes.
     QVERIFY2(gesendet < 32 * 1024 * 1024, qPrintable(QString::number(gesendet)));
+    QCOMPARE(Holen(m_port, "/api/stand").status, 200);
+}
+
+void TestLiveServer::pipelineDieKaumLiest() {
+    // Many requests at once, the answers taken a trickle at a time: no further request is read
+    // while the client's unsent answers exceed the limit, so they never pile up beyond it and
+    // one answer. Once the client takes nothing more, it is closed after the hold-up time
+    // (the other clocks are set far off here).
+    LiveGrenzen g;
+    g.MaxRueckstau = 32 * 1024;
+    g.Stau = std::chrono::milliseconds(1000);
+    g.Stillstand = std::chrono::minutes(1);
+    g.Leerlauf = std::chrono::minutes(1);
+    m_server->SetzeGrenzen(g);
+    QByteArray anfragen;
+    for (int i = 0; i < 200; ++i)
+        anfragen += "GET /api/stand HTTP/1.1\r\nHost: x\r\n\r\n";
+    const int fd = NieLesender(m_port, anfragen);
+    QVERIFY(fd >= 0);
+    const qint64 antwort = Holen(m_port, "/api/stand").koerper.size() + 300;
+    QTRY_COMPARE(m_server->Klienten(), 1);
+    qint64 gelesen = 0;
+    bool zu = false;
+    QElapsedTimer uhr;
+    uhr.start();
+    while (!zu && uhr.elapsed() < 6000) {
+        QVERIFY2(m_server->Rueckstau() <= g.MaxRueckstau + antwort,
+                 qPrintable(QString::number(m_server->Rueckstau())));
+        if (uhr.elapsed() < 1500) {
+            char puffer[512];
+            const ssize_t n = ::recv(fd, puffer, sizeof puffer, MSG_DONTWAIT);
+            if (n > 0) gelesen += n;
+        }
+        // Seen from the server: the client still has bytes to take before it could see the end.
+        zu = m_server->Klienten() == 0;
+        QTest::qWait(20);
+    }
+    ::close(fd);
+    // The answers flowed as fast as they were taken, and stopped with the client.
+    QVERIFY2(gelesen > 4 * antwort, qPrintable(QString::number(gelesen)));
+    QVERIFY2(gelesen < 100 * antwort, qPrintable(QString::number(gelesen)));
+    QVERIFY(zu);
+    QVERIFY(uhr.elapsed() >= 2000);
     QCOMPARE(Holen(m_port, "/api/stand").status, 200);
 }
 
