@@ -105,6 +105,7 @@ private Q_SLOTS:
     void hoechstensZweihundertKlienten();
     void hoechstensSechzehnJeAdresse();
     void stehenderStromWeicht();
+    void stehenderWeichtZuerst();
     void endloserKopf();
     void pipelineDieKaumLiest();
     void klientDerNieLiest();
@@ -514,6 +515,32 @@ void TestLiveServer::stehenderStromWeicht() {
     }
     QCOMPARE(m_server->Ereignisklienten(), 1);
     QVERIFY(uhr.elapsed() >= 800);
+    ::close(fd);
+}
+
+void TestLiveServer::stehenderWeichtZuerst() {
+    // Full: of a stream that takes nothing while events wait and two that follow, the one
+    // that stands gives way to the newcomer, though the others have been quiet as long.
+    LiveGrenzen g;
+    g.MaxKlienten = 3;
+    g.Nachgeben = std::chrono::milliseconds(300);
+    m_server->SetzeGrenzen(g);
+    auto a = Ereignisklient(m_port);
+    const int fd = NieLesender(m_port, kEreignisanfrage);
+    auto b = Ereignisklient(m_port);
+    QVERIFY(a && b && fd >= 0);
+    QTRY_COMPARE(m_server->Ereignisklienten(), 3);
+    for (int n = 0; n < 6; ++n)
+        AenderungMelden(*m_z, Aenderung::Schuss, n, 0);
+    QVERIFY(a->WarteAuf("event: stand", 7));
+    QVERIFY(b->WarteAuf("event: stand", 7));
+    QVERIFY(m_server->Rueckstau() > 0);
+    // Progress is looked at four times a second: well past the time to give way.
+    QTest::qWait(900);
+    QCOMPARE(Holen(m_port, "/api/stand").status, 200);
+    QCOMPARE(a->Socket().state(), QAbstractSocket::ConnectedState);
+    QCOMPARE(b->Socket().state(), QAbstractSocket::ConnectedState);
+    QTRY_COMPARE(m_server->Ereignisklienten(), 2);
     ::close(fd);
 }
 
