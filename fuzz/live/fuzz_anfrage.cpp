@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t laenge) {
         if (!a.Pfad.startsWith('/') || a.Pfad.contains('?')) std::abort();
         if (a.Laenge < 0 || a.Laenge > kKoerper) std::abort();
     } else if (k.Status != 0 && k.Status != 400 && k.Status != 405 && k.Status != 413 &&
-               k.Status != 431) {
+               k.Status != 431 && k.Status != 505) {
         std::abort();
     }
     return 0;

@@ -3,6 +3,8 @@
 // on the same thread, so nothing here may block).
 
 #include <QByteArray>
+#include <QHostAddress>
+#include <QNetworkProxy>
 #include <QTcpSocket>
 #include <QTest>
 
@@ -24,7 +26,13 @@ struct Antwort {
 
 class Klient {
 public:
-    explicit Klient(quint16 port) { m_socket.connectToHost(QStringLiteral("127.0.0.1"), port); }
+    // von: the loopback address to come from (127.x.y.z), so that tests can be many clients.
+    explicit Klient(quint16 port, const QHostAddress& von = {}) {
+        // Straight to the server, whatever proxy this computer is set to.
+        m_socket.setProxy(QNetworkProxy::NoProxy);
+        if (!von.isNull()) m_socket.bind(von);
+        m_socket.connectToHost(QStringLiteral("127.0.0.1"), port);
+    }
 
     // False as soon as the connection is refused.
     bool Verbunden(int ms = 3000) {
@@ -82,16 +90,22 @@ private:
 };
 
 // A request with Connection: close, and its answer.
-inline Antwort Anfrage(quint16 port, const QByteArray& roh) {
-    Klient k(port);
+inline Antwort Anfrage(quint16 port, const QByteArray& roh, const QHostAddress& von = {}) {
+    Klient k(port, von);
     if (!k.Verbunden()) return {};
     k.Schreiben(roh);
     Antwort a = k.Lesen();
     return a;
 }
 
-inline Antwort Holen(quint16 port, const QByteArray& pfad) {
-    return Anfrage(port, "GET " + pfad + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+inline Antwort Holen(quint16 port, const QByteArray& pfad, const QHostAddress& von = {}) {
+    return Anfrage(port, "GET " + pfad + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n", von);
+}
+
+// The n-th of many loopback client addresses (127.0.1.1, 127.0.1.2, …).
+inline QHostAddress Schleifenadresse(int n) {
+    return QHostAddress(
+        quint32((127u << 24) | (1u << 8) | quint32(1 + n % 250) | (quint32(n / 250) << 16)));
 }
 
 } // namespace tarvik::test

@@ -20,6 +20,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkProxy>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -102,6 +103,11 @@ private Q_SLOTS:
     void leerlaufendeVerbindungen();
     void kopfInTropfen();
     void hoechstensZweihundertKlienten();
+    void hoechstensSechzehnJeAdresse();
+    void stehenderStromWeicht();
+    void stehenderWeichtZuerst();
+    void endloserKopf();
+    void pipelineDieKaumLiest();
     void klientDerNieLiest();
 
 private:
@@ -184,6 +190,57 @@ void TestLiveServer::anfragen_data() {
                             << QByteArray();
     QTest::newRow("falsche Länge") << QByteArray("GET / HTTP/1.1\r\nContent-Length: -5\r\n\r\n")
                                    << 400 << QByteArray() << QByteArray();
+
+    // The target as a whole URL, as proxies send it.
+    QTest::newRow("absolute Form") << "GET http://tarvik:8080/api/stand" + ende << 200
+                                   << QByteArray("application/json") << QByteArray("\"Zeilen\"");
+    QTest::newRow("absolute Form ohne Pfad")
+        << "GET HTTP://tarvik" + ende << 200 << QByteArray("text/html")
+        << QByteArray("Anna Berger");
+    QTest::newRow("absolute Form mit Abfrage")
+        << "GET https://tarvik?x=1" + ende << 200 << QByteArray("text/html") << QByteArray();
+    QTest::newRow("absolute Form ohne Host")
+        << "GET http:///api/stand" + ende << 400 << QByteArray() << QByteArray();
+    QTest::newRow("anderes Schema")
+        << "GET ftp://tarvik/api/stand" + ende << 400 << QByteArray() << QByteArray();
+    QTest::newRow("OPTIONS *") << "OPTIONS *" + ende << 405 << QByteArray() << QByteArray();
+    QTest::newRow("GET *") << "GET *" + ende << 400 << QByteArray() << QByteArray();
+    // Only 1.0 and 1.1 are spoken; a well-formed other version is told so.
+    QTest::newRow("HTTP/1.9") << QByteArray("GET / HTTP/1.9\r\n\r\n") << 505 << QByteArray()
+                              << QByteArray();
+    QTest::newRow("HTTP/2.0") << QByteArray("GET / HTTP/2.0\r\n\r\n") << 505 << QByteArray()
+                              << QByteArray();
+    QTest::newRow("HTTP/0.9") << QByteArray("GET / HTTP/0.9\r\n\r\n") << 505 << QByteArray()
+                              << QByteArray();
+    QTest::newRow("http/1.1 klein")
+        << QByteArray("GET / http/1.1\r\n\r\n") << 400 << QByteArray() << QByteArray();
+    QTest::newRow("doppelte Leerzeichen")
+        << QByteArray("GET  / HTTP/1.1\r\n\r\n") << 400 << QByteArray() << QByteArray();
+    // Lengths: digits only, and two of them must agree.
+    const QByteArray stand = "GET /api/stand HTTP/1.1\r\nHost: x\r\nConnection: close\r\n";
+    QTest::newRow("Länge mit Vorzeichen")
+        << stand + "Content-Length: +5\r\n\r\nabcde" << 400 << QByteArray() << QByteArray();
+    QTest::newRow("zwei verschiedene Längen")
+        << stand + "Content-Length: 5\r\nContent-Length: 50\r\n\r\nabcde" << 400 << QByteArray()
+        << QByteArray();
+    QTest::newRow("Längenliste verschieden")
+        << stand + "Content-Length: 5, 6\r\n\r\nabcde" << 400 << QByteArray() << QByteArray();
+    QTest::newRow("zweimal dieselbe Länge")
+        << stand + "Content-Length: 5\r\ncontent-length: 5\r\n\r\nabcde" << 200
+        << QByteArray("application/json") << QByteArray("\"Zeilen\"");
+    QTest::newRow("Längenliste gleich") << stand + "Content-Length: 5 , 5\r\n\r\nabcde" << 200
+                                        << QByteArray("application/json") << QByteArray();
+    QTest::newRow("Länge keine Zahl")
+        << stand + "Content-Length: 0x5\r\n\r\nabcde" << 400 << QByteArray() << QByteArray();
+    QTest::newRow("Länge übergroß") << stand + "Content-Length: 99999999999999999999999\r\n\r\n"
+                                    << 413 << QByteArray() << QByteArray();
+    // Heads a proxy in front might read otherwise.
+    QTest::newRow("gefaltete Zeile") << stand + "X-A: 1\r\n 2\r\n\r\n"
+                                     << 400 << QByteArray() << QByteArray();
+    QTest::newRow("Leerzeichen vor Doppelpunkt")
+        << stand + "Content-Length : 5\r\n\r\nabcde" << 400 << QByteArray() << QByteArray();
+    QTest::newRow("Zeile ohne Doppelpunkt") << stand + "Kaputt\r\n\r\n"
+                                            << 400 << QByteArray() << QByteArray();
 }
 
 void TestLiveServer::anfragen() {
@@ -289,6 +346,25 @@ void TestLiveServer::scheibenbild() {
              ScheibenBild(*m_z, 2, 9, true).convertToFormat(QImage::Format_RGB32));
     // Start numbers, not slots: a slot without a finalist has no picture.
     QCOMPARE(Holen(m_port, "/scheibe/0.png").status, 404);
+
+    // The picture is drawn on the program's thread; answers on one connection keep their
+    // order all the same, and a change in between brings the new picture.
+    SkriptPlattform p;
+    m_z->WettkampfDaten.Teilnehmer[2].Schuss[10].Ringe = 1050;
+    FinaleGeaendert(*m_z, p, Aenderung::Schuss, 2, 10);
+    Klient k(m_port);
+    QVERIFY(k.Verbunden());
+    k.Schreiben("GET /scheibe/3.png HTTP/1.1\r\nHost: x\r\n\r\n"
+                "GET /api/stand HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+    QVERIFY(k.Getrennt());
+    const QByteArray beide = k.Empfangen();
+    const qsizetype png = beide.indexOf("\x89PNG");
+    QVERIFY(png > 0);
+    QVERIFY(png < beide.indexOf("\"Zeilen\""));
+    const qsizetype laenge = beide.indexOf("Content-Length: ") + 16;
+    const QByteArray neu = beide.mid(png, beide.mid(laenge, 10).split('\r').first().toInt());
+    QCOMPARE(QImage::fromData(neu, "PNG").convertToFormat(QImage::Format_RGB32),
+             ScheibenBild(*m_z, 2, 10, true).convertToFormat(QImage::Format_RGB32));
 }
 
 void TestLiveServer::riesigerKopf() {
@@ -304,10 +380,14 @@ void TestLiveServer::riesigerKopf() {
 void TestLiveServer::leerlaufendeVerbindungen() {
     LiveGrenzen g;
     g.Leerlauf = std::chrono::milliseconds(500);
+    g.Nachgeben = std::chrono::milliseconds(0);
     m_server->SetzeGrenzen(g);
+    // From 50 addresses, 10 each: the server fills up, no address does.
     std::vector<std::unique_ptr<QTcpSocket>> leer;
     for (int i = 0; i < 500; ++i) {
         leer.push_back(std::make_unique<QTcpSocket>());
+        leer.back()->setProxy(QNetworkProxy::NoProxy);
+        leer.back()->bind(Schleifenadresse(i % 50));
         leer.back()->connectToHost(QStringLiteral("127.0.0.1"), m_port);
     }
     QVERIFY(QTest::qWaitFor([&] {
@@ -343,26 +423,201 @@ void TestLiveServer::kopfInTropfen() {
 }
 
 void TestLiveServer::hoechstensZweihundertKlienten() {
+    // Nobody gives way yet: the newcomer is refused, and hears so.
+    LiveGrenzen g;
+    g.Nachgeben = std::chrono::hours(1);
+    m_server->SetzeGrenzen(g);
     std::vector<std::unique_ptr<Klient>> klienten;
     for (int i = 0; i < 200; ++i) {
-        klienten.push_back(std::make_unique<Klient>(m_port));
+        klienten.push_back(std::make_unique<Klient>(m_port, Schleifenadresse(i)));
         klienten.back()->Schreiben(kEreignisanfrage);
     }
     for (auto& k : klienten)
         QVERIFY(k->WarteAuf("event: stand"));
     QCOMPARE(m_server->Ereignisklienten(), 200);
-    // Full: the next one is told so and let go.
-    const Antwort voll = Holen(m_port, "/api/stand");
+    Klient abgewiesen(m_port);
+    QVERIFY(abgewiesen.Verbunden());
+    // Sent in two pieces: the answer waits for the whole request, so it is not lost to a reset.
+    abgewiesen.Schreiben("GET /api/stand HTTP/1.1\r\n");
+    QTest::qWait(100);
+    QVERIFY(abgewiesen.Empfangen().isEmpty());
+    abgewiesen.Schreiben("Host: x\r\n\r\n");
+    const Antwort voll = abgewiesen.Lesen();
     QCOMPARE(voll.status, 503);
+    QCOMPARE(voll.Feld("Retry-After"), QByteArray("5"));
+    QVERIFY(abgewiesen.Getrennt());
+    QCOMPARE(abgewiesen.Socket().error(), QAbstractSocket::RemoteHostClosedError);
     QCOMPARE(m_server->Klienten(), 200);
-    // One leaves, the next one gets in.
-    klienten.front()->Socket().disconnectFromHost();
-    QTRY_COMPARE(m_server->Klienten(), 199);
-    QCOMPARE(Holen(m_port, "/api/stand").status, 200);
-    // Everyone still gets every change.
+
+    // Full of event streams that are quiet now: one of them gives way, the newcomer is in.
+    g.Nachgeben = std::chrono::milliseconds(0);
+    m_server->SetzeGrenzen(g);
+    auto neu = Ereignisklient(m_port);
+    QVERIFY(neu);
+    QCOMPARE(m_server->Ereignisklienten(), 200);
+    auto getrennt = [&] {
+        return std::count_if(klienten.begin(), klienten.end(), [](const auto& k) {
+            return k->Socket().state() != QAbstractSocket::ConnectedState;
+        });
+    };
+    QTRY_COMPARE(getrennt(), 1);
+    // Everyone still there gets every change.
     AenderungMelden(*m_z, Aenderung::Schuss, 0, 0);
-    for (size_t i = 1; i < klienten.size(); ++i)
-        QVERIFY(klienten[i]->WarteAuf("event: stand", 2));
+    QVERIFY(neu->WarteAuf("event: stand", 2));
+    for (auto& k : klienten)
+        if (k->Socket().state() == QAbstractSocket::ConnectedState)
+            QVERIFY(k->WarteAuf("event: stand", 2));
+}
+
+void TestLiveServer::hoechstensSechzehnJeAdresse() {
+    LiveGrenzen g;
+    g.Nachgeben = std::chrono::hours(1);
+    m_server->SetzeGrenzen(g);
+    const QHostAddress von = Schleifenadresse(7);
+    std::vector<std::unique_ptr<Klient>> klienten;
+    for (int i = 0; i < 16; ++i) {
+        klienten.push_back(std::make_unique<Klient>(m_port, von));
+        klienten.back()->Schreiben(kEreignisanfrage);
+        QVERIFY(klienten.back()->WarteAuf("event: stand"));
+    }
+    // The 17th from there is refused; another address is not.
+    QCOMPARE(Holen(m_port, "/api/stand", von).status, 503);
+    QCOMPARE(Holen(m_port, "/api/stand", Schleifenadresse(8)).status, 200);
+    QTRY_COMPARE(m_server->Klienten(), 16);
+    // Once a stream of that address is quiet long enough, it gives way.
+    g.Nachgeben = std::chrono::milliseconds(200);
+    m_server->SetzeGrenzen(g);
+    QTest::qWait(300);
+    QCOMPARE(Holen(m_port, "/api/stand", von).status, 200);
+    QTRY_COMPARE(m_server->Ereignisklienten(), 15);
+}
+
+void TestLiveServer::stehenderStromWeicht() {
+    // A stream that takes nothing while events wait is dropped once it has stood so long,
+    // long before its unsent bytes reach the limit.
+    LiveGrenzen g;
+    g.Stillstand = std::chrono::milliseconds(800);
+    m_server->SetzeGrenzen(g);
+    const int fd = NieLesender(m_port, kEreignisanfrage);
+    QVERIFY(fd >= 0);
+    auto gut = Ereignisklient(m_port);
+    QVERIFY(gut);
+    QTRY_COMPARE(m_server->Ereignisklienten(), 2);
+    int n = 1;
+    QElapsedTimer uhr;
+    uhr.start();
+    while (m_server->Ereignisklienten() == 2 && uhr.elapsed() < 5000) {
+        AenderungMelden(*m_z, Aenderung::Schuss, n % 8, 0);
+        ++n;
+        QVERIFY(gut->WarteAuf("event: stand", n));
+        QVERIFY(m_server->Rueckstau() < g.MaxRueckstau);
+        QTest::qWait(100);
+    }
+    QCOMPARE(m_server->Ereignisklienten(), 1);
+    QVERIFY(uhr.elapsed() >= 800);
+    ::close(fd);
+}
+
+void TestLiveServer::stehenderWeichtZuerst() {
+    // Full: of a stream that takes nothing while events wait and two that follow, the one
+    // that stands gives way to the newcomer, though the others have been quiet as long.
+    LiveGrenzen g;
+    g.MaxKlienten = 3;
+    g.Nachgeben = std::chrono::milliseconds(300);
+    m_server->SetzeGrenzen(g);
+    auto a = Ereignisklient(m_port);
+    const int fd = NieLesender(m_port, kEreignisanfrage);
+    auto b = Ereignisklient(m_port);
+    QVERIFY(a && b && fd >= 0);
+    QTRY_COMPARE(m_server->Ereignisklienten(), 3);
+    for (int n = 0; n < 6; ++n)
+        AenderungMelden(*m_z, Aenderung::Schuss, n, 0);
+    QVERIFY(a->WarteAuf("event: stand", 7));
+    QVERIFY(b->WarteAuf("event: stand", 7));
+    QVERIFY(m_server->Rueckstau() > 0);
+    // Progress is looked at four times a second: well past the time to give way.
+    QTest::qWait(900);
+    QCOMPARE(Holen(m_port, "/api/stand").status, 200);
+    QCOMPARE(a->Socket().state(), QAbstractSocket::ConnectedState);
+    QCOMPARE(b->Socket().state(), QAbstractSocket::ConnectedState);
+    QTRY_COMPARE(m_server->Ereignisklienten(), 2);
+    ::close(fd);
+}
+
+void TestLiveServer::endloserKopf() {
+    // A head that never ends: answered 431 at the cap, and then hardly read on, so the
+    // sender is held by flow control instead of being read as fast as it can write.
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in ziel{};
+    ziel.sin_family = AF_INET;
+    ziel.sin_port = htons(m_port);
+    ziel.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    QCOMPARE(::connect(fd, reinterpret_cast<sockaddr*>(&ziel), sizeof ziel), 0);
+    const QByteArray kopf = "GET / HTTP/1.1\r\nX-Ohne-Ende: ";
+    QCOMPARE(::send(fd, kopf.constData(), size_t(kopf.size()), 0), ssize_t(kopf.size()));
+    const QByteArray brocken(64 * 1024, 'x');
+    qint64 gesendet = 0;
+    QByteArray empfangen;
+    QElapsedTimer uhr;
+    uhr.start();
+    while (uhr.elapsed() < 1500) {
+        const ssize_t n =
+            ::send(fd, brocken.constData(), size_t(brocken.size()), MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (n > 0) gesendet += n;
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) break;
+        char puffer[4096];
+        const ssize_t r = ::recv(fd, puffer, sizeof puffer, MSG_DONTWAIT);
+        if (r > 0) empfangen.append(puffer, r);
+        if (n <= 0) QTest::qWait(5);
+    }
+    ::close(fd);
+    QVERIFY2(empfangen.startsWith("HTTP/1.1 431 "), empfangen.left(40).constData());
+    // What the system buffers hold on both sides, not gigabytes.
+    QVERIFY2(gesendet < 32 * 1024 * 1024, qPrintable(QString::number(gesendet)));
+    QCOMPARE(Holen(m_port, "/api/stand").status, 200);
+}
+
+void TestLiveServer::pipelineDieKaumLiest() {
+    // Many requests at once, the answers taken a trickle at a time: no further request is read
+    // while the client's unsent answers exceed the limit, so they never pile up beyond it and
+    // one answer. Once the client takes nothing more, it is closed after the hold-up time
+    // (the other clocks are set far off here).
+    LiveGrenzen g;
+    g.MaxRueckstau = 32 * 1024;
+    g.Stau = std::chrono::milliseconds(1000);
+    g.Stillstand = std::chrono::minutes(1);
+    g.Leerlauf = std::chrono::minutes(1);
+    m_server->SetzeGrenzen(g);
+    QByteArray anfragen;
+    for (int i = 0; i < 200; ++i)
+        anfragen += "GET /api/stand HTTP/1.1\r\nHost: x\r\n\r\n";
+    const int fd = NieLesender(m_port, anfragen);
+    QVERIFY(fd >= 0);
+    const qint64 antwort = Holen(m_port, "/api/stand").koerper.size() + 300;
+    QTRY_COMPARE(m_server->Klienten(), 1);
+    qint64 gelesen = 0;
+    bool zu = false;
+    QElapsedTimer uhr;
+    uhr.start();
+    while (!zu && uhr.elapsed() < 6000) {
+        QVERIFY2(m_server->Rueckstau() <= g.MaxRueckstau + antwort,
+                 qPrintable(QString::number(m_server->Rueckstau())));
+        if (uhr.elapsed() < 1500) {
+            char puffer[512];
+            const ssize_t n = ::recv(fd, puffer, sizeof puffer, MSG_DONTWAIT);
+            if (n > 0) gelesen += n;
+        }
+        // Seen from the server: the client still has bytes to take before it could see the end.
+        zu = m_server->Klienten() == 0;
+        QTest::qWait(20);
+    }
+    ::close(fd);
+    // The answers flowed as fast as they were taken, and stopped with the client.
+    QVERIFY2(gelesen > 4 * antwort, qPrintable(QString::number(gelesen)));
+    QVERIFY2(gelesen < 100 * antwort, qPrintable(QString::number(gelesen)));
+    QVERIFY(zu);
+    QVERIFY(uhr.elapsed() >= 2000);
+    QCOMPARE(Holen(m_port, "/api/stand").status, 200);
 }
 
 void TestLiveServer::klientDerNieLiest() {
