@@ -121,7 +121,7 @@ QByteArray ZeitJson(Zeitart art, const QString& text, bool laeuft) {
     return j.Ergebnis();
 }
 
-QByteArray SeiteHtml(const QByteArray& standJson, bool live) {
+QByteArray SeiteHtml(const QByteArray& standJson, bool live, const QByteArray& quelle) {
     static const QByteArray vorlage = [] {
         LiveRessourcenLaden();
         QFile f(QStringLiteral(":/live/seite.html"));
@@ -134,6 +134,10 @@ QByteArray SeiteHtml(const QByteArray& standJson, bool live) {
     QByteArray seite = vorlage;
     // The switch first: a name could hold the mark's text.
     seite.replace("/*LIVE*/", live ? "true" : "false");
+    // A path of ours, never user text; a quote or "<" would break out of the script.
+    QByteArray q = quelle;
+    q.replace('\\', "").replace('"', "").replace('<', "");
+    seite.replace("/*QUELLE*/", q);
     seite.replace("/*STAND*/", daten);
     return seite;
 }

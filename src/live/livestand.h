@@ -25,7 +25,10 @@ int LetzterSchuss(const TTeilnehmerSatz& t);
 QByteArray ZeitJson(Zeitart art, const QString& text, bool laeuft);
 
 // The self-contained page with the standings built in. live: the page follows the events of
-// the server it came from; otherwise it is a still copy (for a club website).
-QByteArray SeiteHtml(const QByteArray& standJson, bool live);
+// the server it came from; otherwise it is a still copy (for a club website). quelle: where
+// the events come from, relative to the page (the page published to nginx follows nchan's
+// "ereignisse" beside it).
+QByteArray SeiteHtml(const QByteArray& standJson, bool live,
+                     const QByteArray& quelle = "/api/ereignisse");
 
 } // namespace tarvik

@@ -4,6 +4,7 @@
 // settings file, which other programs read), and the server itself.
 
 #include "liveserver.h"
+#include "liveveroeffentlichung.h"
 
 #include "core/plattform.h"
 
@@ -12,7 +13,9 @@
 #include <optional>
 
 class QAction;
+class QLabel;
 class QMainWindow;
+class QMenu;
 
 namespace tarvik {
 
@@ -48,14 +51,25 @@ public:
     QAction* Aktion() const { return m_aktion; }
     LiveServer& Server() { return m_server; }
 
+    // Publishing to nginx: "Live-Ergebnisse veröffentlichen..." opens its dialog; whether the
+    // server can be reached is told once each way in the status bar.
+    QAction* VeroeffentlichenAktion() const { return m_veroeffentlichenAktion; }
+    LiveVeroeffentlichung& Veroeffentlichung() { return m_veroeffentlichung; }
+    void VeroeffentlichenOeffnen();
+
 private:
     void AktionGeklickt(bool an);
+    void VeroeffentlichenEinrichten(QMenu* datei);
+    void ErreichbarkeitZeigen(bool erreichbar, const QString& grund);
 
     Plattform& m_p;
     QMainWindow& m_hauptfenster;
     LiveServer m_server;
     QAction* m_aktion = nullptr;
     quint16 m_port = 0; // chosen at start, 0: from the settings
+    LiveVeroeffentlichung m_veroeffentlichung;
+    QAction* m_veroeffentlichenAktion = nullptr;
+    QLabel* m_veroeffentlichungszeile = nullptr;
 };
 
 } // namespace tarvik
