@@ -113,6 +113,22 @@ QByteArray LiveStandJson(const Zustand& z) {
     return StandJson(z, z.AnsichtSortierung, SchussStand(z));
 }
 
+QByteArray JsonEinzeilig(const QByteArray& json) {
+    QByteArray aus;
+    aus.reserve(json.size());
+    bool einzug = false;
+    for (const char c : json) {
+        if (c == '\n' || c == '\r') {
+            einzug = true;
+            continue;
+        }
+        if (einzug && c == ' ') continue;
+        einzug = false;
+        aus += c;
+    }
+    return aus;
+}
+
 QByteArray ZeitJson(Zeitart art, const QString& text, bool laeuft) {
     JsonSchreiber j;
     j.ObjektAnfang();

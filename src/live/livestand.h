@@ -21,6 +21,10 @@ QByteArray StandJson(const Zustand& z, int sortierung, int bisSchuss);
 QByteArray LiveStandJson(const Zustand& z);
 // The last shot slot of a finalist with a value, -1 without one.
 int LetzterSchuss(const TTeilnehmerSatz& t);
+// The same JSON on one line: our JSON texts break lines only between values (a line break in
+// a text is written \n), so the breaks and the indentation after them go. Smaller on mobile
+// data, and nchan sends an event of one line to thousands without splitting it for each.
+QByteArray JsonEinzeilig(const QByteArray& json);
 // What a timer window shows, as the "Zeit" object of the standings.
 QByteArray ZeitJson(Zeitart art, const QString& text, bool laeuft);
 

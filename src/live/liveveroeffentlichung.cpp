@@ -79,13 +79,13 @@ void LiveVeroeffentlichung::FinaleGeaendert(Aenderung art, int teilnehmer) {
 
 void LiveVeroeffentlichung::ZeitGeaendert(Zeitart art, const QString& text, bool laeuft) {
     if (!m_sender.Laeuft()) return;
-    m_sender.Ereignis("zeit", ZeitJson(art, text, laeuft).trimmed());
+    m_sender.Ereignis("zeit", JsonEinzeilig(ZeitJson(art, text, laeuft)));
 }
 
 void LiveVeroeffentlichung::Bauen() {
     if (!m_sender.Laeuft()) return;
-    // The same bytes as the built-in server's event.
-    const QByteArray stand = LiveStandJson(m_z).trimmed();
+    // The built-in server's standings, on one line.
+    const QByteArray stand = JsonEinzeilig(LiveStandJson(m_z));
     m_sender.Ereignis("stand", stand);
     // The page lies beside nchan's "ereignisse"; a relative source works under any path.
     m_sender.Datei(QStringLiteral("index.html"), SeiteHtml(stand, true, "ereignisse"),

@@ -107,6 +107,10 @@ struct Veroeffentlicher::Auftrag {
     QImage bild; // becomes daten on the publishing thread
 };
 
+// Two lanes, one request underway on each: the events never wait behind an upload of the page
+// or a picture (which can take a while over a slow line).
+enum Bahn { kEreignisse = 0, kDateien = 1 };
+
 class Veroeffentlicher::Arbeiter : public QObject {
 public:
     Arbeiter(Veroeffentlicher& aussen, VeroeffentlichungsZiel ziel, VeroeffentlichungsGrenzen g)
@@ -125,63 +129,80 @@ public:
     void Aufhoeren() {
         m_aus = true;
         m_pause.stop();
-        if (m_antwort) {
-            m_antwort->disconnect(this);
-            m_antwort->abort();
-            delete m_antwort;
+        for (Unterwegs& u : m_unterwegs) {
+            if (!u.antwort) continue;
+            u.antwort->disconnect(this);
+            u.antwort->abort();
+            delete u.antwort;
+            u.antwort = nullptr;
         }
         delete m_netz;
         m_netz = nullptr;
     }
 
-    void Einreihen(const QString& schluessel, Auftrag auftrag) {
+    void Einreihen(int bahn, const QString& schluessel, Auftrag auftrag) {
         QMutexLocker sperre(&m_sperre);
-        m_schlange.insert(schluessel, std::move(auftrag));
+        m_schlange[bahn].insert(schluessel, std::move(auftrag));
     }
 
     void Weiter() {
-        if (m_aus || !m_netz || m_antwort || m_pause.isActive()) return;
+        if (m_aus || !m_netz || m_pause.isActive()) return;
+        for (int bahn : {kEreignisse, kDateien})
+            if (!m_unterwegs[bahn].antwort) Senden(bahn);
+    }
+
+private:
+    struct Unterwegs {
+        QNetworkReply* antwort = nullptr;
+        QString schluessel;
+        Auftrag auftrag;
+    };
+
+    void Senden(int bahn) {
+        Unterwegs& u = m_unterwegs[bahn];
         {
             QMutexLocker sperre(&m_sperre);
-            if (m_schlange.isEmpty()) return;
-            // The keys sort the standings first, then the files, then the timer.
-            auto erstes = m_schlange.begin();
-            m_schluessel = erstes.key();
-            m_auftrag = std::move(erstes.value());
-            m_schlange.erase(erstes);
+            QMap<QString, Auftrag>& schlange = m_schlange[bahn];
+            if (schlange.isEmpty()) return;
+            // The keys sort the standings before the timer, the page before the pictures.
+            auto erstes = schlange.begin();
+            u.schluessel = erstes.key();
+            u.auftrag = std::move(erstes.value());
+            schlange.erase(erstes);
         }
-        if (!m_auftrag.bild.isNull()) {
-            QBuffer puffer(&m_auftrag.daten);
+        Auftrag& a = u.auftrag;
+        if (!a.bild.isNull()) {
+            QBuffer puffer(&a.daten);
             puffer.open(QIODevice::WriteOnly);
-            m_auftrag.bild.save(&puffer, "PNG");
-            m_auftrag.bild = QImage();
+            a.bild.save(&puffer, "PNG");
+            a.bild = QImage();
         }
-        const bool ereignis = !m_auftrag.ereignis.isEmpty();
-        QNetworkRequest r(m_ziel.Adresse.resolved(
-            QUrl(ereignis ? QStringLiteral("veroeffentlichen/ereignis/") +
-                                QString::fromLatin1(m_auftrag.ereignis)
-                          : QStringLiteral("veroeffentlichen/dateien/") + m_auftrag.pfad)));
-        // Credentials set by hand go to whatever a redirect names; so none is followed.
+        const bool ereignis = !a.ereignis.isEmpty();
+        QNetworkRequest r(m_ziel.Adresse.resolved(QUrl(
+            ereignis
+                ? QStringLiteral("veroeffentlichen/ereignis/") + QString::fromLatin1(a.ereignis)
+                : QStringLiteral("veroeffentlichen/dateien/") + a.pfad)));
+        // Credentials set by hand would go to whatever a redirect names; so none is followed.
         r.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                        QNetworkRequest::ManualRedirectPolicy);
         r.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
         r.setTransferTimeout(int(m_grenzen.Zeitlimit.count()));
-        r.setHeader(QNetworkRequest::ContentTypeHeader, m_auftrag.typ);
+        r.setHeader(QNetworkRequest::ContentTypeHeader, a.typ);
         r.setHeader(QNetworkRequest::UserAgentHeader, QByteArrayLiteral("Tarvik"));
         if (!m_anmeldung.isEmpty()) r.setRawHeader("Authorization", m_anmeldung);
         if (ereignis) {
-            r.setRawHeader("X-EventSource-Event", m_auftrag.ereignis);
-            m_antwort = m_netz->post(r, m_auftrag.daten);
+            r.setRawHeader("X-EventSource-Event", a.ereignis);
+            u.antwort = m_netz->post(r, a.daten);
         } else {
-            m_antwort = m_netz->put(r, m_auftrag.daten);
+            u.antwort = m_netz->put(r, a.daten);
         }
-        connect(m_antwort, &QNetworkReply::finished, this, &Arbeiter::Fertig);
+        connect(u.antwort, &QNetworkReply::finished, this, [this, bahn] { Fertig(bahn); });
     }
 
-private:
-    void Fertig() {
-        QNetworkReply* antwort = m_antwort;
-        m_antwort = nullptr;
+    void Fertig(int bahn) {
+        Unterwegs& u = m_unterwegs[bahn];
+        QNetworkReply* antwort = u.antwort;
+        u.antwort = nullptr;
         antwort->deleteLater();
         const int status = antwort->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (antwort->error() == QNetworkReply::NoError && status >= 200 && status < 300) {
@@ -194,12 +215,13 @@ private:
             bool leer = false;
             {
                 QMutexLocker sperre(&m_sperre);
-                leer = m_schlange.isEmpty();
+                leer = m_schlange[kEreignisse].isEmpty() && m_schlange[kDateien].isEmpty() &&
+                       !m_unterwegs[1 - bahn].antwort;
             }
             if (leer) {
-                Veroeffentlicher* a = &m_aussen;
+                Veroeffentlicher* v = &m_aussen;
                 QMetaObject::invokeMethod(
-                    a, [a] { Q_EMIT a->AllesZugestellt(); }, Qt::QueuedConnection);
+                    v, [v] { Q_EMIT v->AllesZugestellt(); }, Qt::QueuedConnection);
             }
             Weiter();
             return;
@@ -207,12 +229,15 @@ private:
         {
             // Back in line unless something newer took its place meanwhile.
             QMutexLocker sperre(&m_sperre);
-            if (!m_schlange.contains(m_schluessel)) m_schlange.insert(m_schluessel, m_auftrag);
+            if (!m_schlange[bahn].contains(u.schluessel))
+                m_schlange[bahn].insert(u.schluessel, u.auftrag);
         }
         if (m_erreichbar) {
             m_erreichbar = false;
             Melden(false, Grund(antwort, status, m_grenzen.Zeitlimit));
         }
+        // The other lane's request may fail too; that is the same streak and the same pause.
+        if (m_pause.isActive()) return;
         m_pauseDauer = m_pauseDauer.count() == 0
                            ? m_grenzen.ErsteWiederholung
                            : std::min(m_pauseDauer * 2, m_grenzen.LaengstePause);
@@ -226,9 +251,9 @@ private:
         else
             qCWarning(lcVeroeffentlichen, "%s nicht erreichbar: %s",
                       qPrintable(m_ziel.Adresse.toDisplayString()), qPrintable(grund));
-        Veroeffentlicher* a = &m_aussen;
+        Veroeffentlicher* v = &m_aussen;
         QMetaObject::invokeMethod(
-            a, [a, erreichbar, grund] { Q_EMIT a->ErreichbarkeitGeaendert(erreichbar, grund); },
+            v, [v, erreichbar, grund] { Q_EMIT v->ErreichbarkeitGeaendert(erreichbar, grund); },
             Qt::QueuedConnection);
     }
 
@@ -237,16 +262,14 @@ private:
     const VeroeffentlichungsGrenzen m_grenzen;
     QByteArray m_anmeldung;
     QNetworkAccessManager* m_netz = nullptr;
-    QNetworkReply* m_antwort = nullptr;
     QTimer m_pause{this};
     std::chrono::milliseconds m_pauseDauer{0};
     bool m_aus = false;
     bool m_erreichbar = true; // until told otherwise
+    Unterwegs m_unterwegs[2];
 
     QMutex m_sperre;
-    QMap<QString, Auftrag> m_schlange;
-    QString m_schluessel; // of the request underway
-    Auftrag m_auftrag;
+    QMap<QString, Auftrag> m_schlange[2];
 };
 
 Veroeffentlicher::Veroeffentlicher(QObject* eltern) : QObject(eltern) {
@@ -290,7 +313,8 @@ void Veroeffentlicher::Beenden() {
 void Veroeffentlicher::Einreihen(const QString& schluessel, Auftrag auftrag) {
     if (!m_arbeiter) return;
     Arbeiter* a = m_arbeiter;
-    a->Einreihen(schluessel, std::move(auftrag));
+    const int bahn = auftrag.ereignis.isEmpty() ? kDateien : kEreignisse;
+    a->Einreihen(bahn, schluessel, std::move(auftrag));
     QMetaObject::invokeMethod(
         a, [a] { a->Weiter(); }, Qt::QueuedConnection);
 }
@@ -300,8 +324,8 @@ void Veroeffentlicher::Ereignis(const QByteArray& name, const QByteArray& daten)
     a.ereignis = name;
     a.daten = daten;
     a.typ = "application/json; charset=utf-8";
-    // The standings go before everything, the timer's seconds after it.
-    const char* rang = name == "stand" ? "0" : "2";
+    // The standings go before the timer's seconds.
+    const char* rang = name == "stand" ? "0" : "1";
     Einreihen(QLatin1String(rang) + QString::fromLatin1(name), std::move(a));
 }
 

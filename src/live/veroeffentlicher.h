@@ -8,7 +8,9 @@
 //   PUT  veroeffentlichen/dateien/<pfad>  the page and the target pictures (WebDAV PUT)
 //
 // All network work runs on a thread of its own with its own QNetworkAccessManager; the
-// callers only drop the newest bytes into a queue and never wait. What waits is coalesced:
+// callers only drop the newest bytes into a queue and never wait. Events and files go on two
+// lanes, one request underway on each, so the standings never wait behind an upload. What
+// waits is coalesced:
 // per event name and per file only the newest is kept, so a burst of changes costs one
 // request each once the server answers again. Failures are retried with a growing pause; the
 // first failure of a streak and the first success after it are told once each.

@@ -21,6 +21,9 @@
 #include <QCheckBox>
 #include <QDirIterator>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
@@ -148,6 +151,7 @@ private Q_SLOTS:
     void init();
     void zielPruefen_data();
     void zielPruefen();
+    void einzeilig();
     void dialogWeistUnsicheresAb();
     void standErreichtZuschauer();
     void nginxWegUndWieder();
@@ -254,6 +258,25 @@ void TestVeroeffentlichung::zielPruefen() {
     }
 }
 
+void TestVeroeffentlichung::einzeilig() {
+    // The published standings are the built-in server's, on one line; what a name holds
+    // (spaces after a line break in it, too) stays as it is.
+    Zustand z;
+    BeispielFinale(z);
+    TextSchreiben(z.WettkampfDaten.Teilnehmer[0].Name, QStringLiteral("Anna\n   Berger  \"B\""));
+    const QByteArray mehrzeilig = LiveStandJson(z);
+    const QByteArray eine = JsonEinzeilig(mehrzeilig);
+    QVERIFY(mehrzeilig.count('\n') > 20);
+    QVERIFY(!eine.contains('\n'));
+    QVERIFY(eine.size() < mehrzeilig.size());
+    QJsonParseError fehler;
+    const QJsonDocument d = QJsonDocument::fromJson(eine, &fehler);
+    QCOMPARE(fehler.error, QJsonParseError::NoError);
+    QCOMPARE(d, QJsonDocument::fromJson(mehrzeilig));
+    QCOMPARE(d.object().value("Teilnehmer").toArray().first().toObject().value("Name").toString(),
+             QStringLiteral("Anna\n   Berger  \"B\""));
+}
+
 void TestVeroeffentlichung::dialogWeistUnsicheresAb() {
     // The menu item sits right after "Live-Ergebnisse" and opens the dialog; a refused address
     // keeps it open with the reason, keeps what ran, and stores nothing.
@@ -306,12 +329,12 @@ void TestVeroeffentlichung::standErreichtZuschauer() {
     LiveVeroeffentlichung v(z);
     QVERIFY(v.Einschalten({nginx.Adresse(), {}, {}}));
     QSignalSpy erreichbar(&v.Sender(), &Veroeffentlicher::ErreichbarkeitGeaendert);
-    QTRY_COMPARE(zuschauer.LetzterStand(), LiveStandJson(z).trimmed());
+    QTRY_COMPARE(zuschauer.LetzterStand(), JsonEinzeilig(LiveStandJson(z)));
 
     // A stored shot: the new standings, the page with them built in, the shooter's target.
     Schuss(z, 0, 11, 1090);
     AenderungMelden(z, Aenderung::Schuss, 0, 10);
-    const QByteArray stand = LiveStandJson(z).trimmed();
+    const QByteArray stand = JsonEinzeilig(LiveStandJson(z));
     QTRY_COMPARE(zuschauer.LetzterStand(), stand);
     QSignalSpy fertig(&v.Sender(), &Veroeffentlicher::AllesZugestellt);
     QTRY_COMPARE_WITH_TIMEOUT(DateiInhalt(nginx.Wurzel() + "/index.html"),
@@ -334,7 +357,7 @@ void TestVeroeffentlichung::standErreichtZuschauer() {
     z.Melder->MeldeZeit(Zeitart::Schusszeit, QStringLiteral("0:42"), true);
     QTRY_VERIFY(!zuschauer.ereignisse.isEmpty() && zuschauer.ereignisse.last().name == "zeit");
     QCOMPARE(zuschauer.ereignisse.last().daten,
-             ZeitJson(Zeitart::Schusszeit, QStringLiteral("0:42"), true).trimmed());
+             JsonEinzeilig(ZeitJson(Zeitart::Schusszeit, QStringLiteral("0:42"), true)));
     // Spectators cannot publish.
     const QByteArray post = "POST /veroeffentlichen/ereignis/stand HTTP/1.1\r\nHost: x\r\n"
                             "Content-Length: 2\r\nConnection: close\r\n\r\n{}";
@@ -360,7 +383,7 @@ void TestVeroeffentlichung::nginxWegUndWieder() {
     QVERIFY(v.Einschalten({nginx.Adresse(), {}, {}}));
     QSignalSpy erreichbar(&v.Sender(), &Veroeffentlicher::ErreichbarkeitGeaendert);
     Zuschauer zuschauer(nginx.Port());
-    QTRY_COMPARE(zuschauer.LetzterStand(), LiveStandJson(z).trimmed());
+    QTRY_COMPARE(zuschauer.LetzterStand(), JsonEinzeilig(LiveStandJson(z)));
     auto* zeile = haupt.findChild<QLabel*>(QStringLiteral("LabelVeroeffentlichung"));
     QVERIFY(zeile && zeile->isHidden());
 
@@ -380,7 +403,7 @@ void TestVeroeffentlichung::nginxWegUndWieder() {
     // Retries while it is away are not told again.
     QTest::qWait(1000);
     QCOMPARE(erreichbar.size(), 1);
-    const QByteArray neuester = LiveStandJson(z).trimmed();
+    const QByteArray neuester = JsonEinzeilig(LiveStandJson(z));
 
     QString fehler;
     QVERIFY2(nginx.Starten(&fehler), qPrintable(fehler));
@@ -433,7 +456,7 @@ void TestVeroeffentlichung::zugangsdatenNieImProtokoll() {
         d.Senden()->setChecked(true);
         QVERIFY(d.Uebernehmen());
     }
-    QTRY_COMPARE(zuschauer.LetzterStand(), LiveStandJson(z).trimmed());
+    QTRY_COMPARE(zuschauer.LetzterStand(), JsonEinzeilig(LiveStandJson(z)));
     QCOMPARE(erreichbar.size(), 0);
     QCOMPARE(VeroeffentlichungsEinstellungenLesen().Benutzer, QStringLiteral("tarvik"));
     {
