@@ -4,6 +4,8 @@
 //   livestand.h      the standings as JSON and the page around them
 //   liveserver.h     LiveServer, the small read-only HTTP server (page, JSON, events, targets)
 //   livesteuerung.h  the main window's "Live-Ergebnisse" switch and its settings
+//   veroeffentlicher.h, liveveroeffentlichung.h, veroeffentlichungsdialog.h
+//                    publishing to nginx with nchan, off the main thread
 
 #include "core/zustand.h"
 

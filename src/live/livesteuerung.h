@@ -1,7 +1,8 @@
 #pragma once
 // The range officer's switch for the live results: "Live-Ergebnisse" in the main window's
 // file menu, the port and address from the settings folder (not the program's 800-byte
-// settings file, which other programs read), and the server itself.
+// settings file, which other programs read), and the server itself. Beside it "Live-Ergebnisse
+// veröffentlichen...", which publishes to nginx with nchan.
 
 #include "liveserver.h"
 #include "liveveroeffentlichung.h"
