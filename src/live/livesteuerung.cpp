@@ -169,6 +169,9 @@ void LiveSteuerung::VeroeffentlichenEinrichten(QMenu* datei) {
     m_veroeffentlichungszeile->setTextFormat(Qt::PlainText);
     m_veroeffentlichungszeile->hide();
     m_hauptfenster.statusBar()->addPermanentWidget(m_veroeffentlichungszeile);
+    m_zeileAus.setSingleShot(true);
+    m_zeileAus.setInterval(10000);
+    connect(&m_zeileAus, &QTimer::timeout, m_veroeffentlichungszeile, &QWidget::hide);
     connect(&m_veroeffentlichung.Sender(), &Veroeffentlicher::ErreichbarkeitGeaendert, this,
             &LiveSteuerung::ErreichbarkeitZeigen);
 }
@@ -178,7 +181,10 @@ void LiveSteuerung::VeroeffentlichenOeffnen() {
     dialog.Laden();
     dialog.exec();
     m_veroeffentlichenAktion->setChecked(m_veroeffentlichung.Laeuft());
-    if (!m_veroeffentlichung.Laeuft()) m_veroeffentlichungszeile->hide();
+    if (!m_veroeffentlichung.Laeuft()) {
+        m_zeileAus.stop();
+        m_veroeffentlichungszeile->hide();
+    }
 }
 
 void LiveSteuerung::ErreichbarkeitZeigen(bool erreichbar, const QString& grund) {
@@ -187,15 +193,16 @@ void LiveSteuerung::ErreichbarkeitZeigen(bool erreichbar, const QString& grund) 
     if (erreichbar) {
         zeile->setStyleSheet(QString());
         zeile->setText(QStringLiteral("Veröffentlichen: %1 ist wieder erreichbar.").arg(server));
+        zeile->setToolTip(QString());
         // A good word is enough for a while; a failure stays until it is mended.
-        QTimer::singleShot(10000, zeile, [this, zeile] {
-            if (zeile->styleSheet().isEmpty()) zeile->hide();
-        });
+        m_zeileAus.start();
     } else {
+        m_zeileAus.stop();
         zeile->setStyleSheet(QStringLiteral("QLabel { color: #b00000; font-weight: bold; }"));
-        zeile->setText(QStringLiteral("Veröffentlichen: %1 nicht erreichbar – %2. Tarvik "
-                                      "versucht es weiter.")
-                           .arg(server, grund));
+        zeile->setText(
+            QStringLiteral("Veröffentlichen: %1 nicht erreichbar – %2").arg(server, grund));
+        zeile->setToolTip(QStringLiteral("Tarvik versucht es weiter; sobald der Server wieder "
+                                         "erreichbar ist, geht der neueste Stand hinaus."));
     }
     zeile->show();
 }

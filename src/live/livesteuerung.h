@@ -11,6 +11,7 @@
 
 #include <QHostAddress>
 #include <QStringList>
+#include <QTimer>
 #include <optional>
 
 class QAction;
@@ -71,6 +72,7 @@ private:
     LiveVeroeffentlichung m_veroeffentlichung;
     QAction* m_veroeffentlichenAktion = nullptr;
     QLabel* m_veroeffentlichungszeile = nullptr;
+    QTimer m_zeileAus; // hides the line a while after "wieder erreichbar"
 };
 
 } // namespace tarvik

@@ -44,8 +44,9 @@ QString ZielPruefen(const VeroeffentlichungsZiel& ziel);
 
 struct VeroeffentlichungsGrenzen {
     std::chrono::milliseconds ErsteWiederholung{500}; // pause after the first failure
-    std::chrono::milliseconds LaengstePause{30000};   // the pause doubles up to this
-    std::chrono::milliseconds Zeitlimit{10000};       // one request, connect included
+    // The pause doubles up to this: a server that is back gets the standings within it.
+    std::chrono::milliseconds LaengstePause{10000};
+    std::chrono::milliseconds Zeitlimit{10000}; // one request, connect included
 };
 
 class Veroeffentlicher : public QObject {
