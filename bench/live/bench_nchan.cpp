@@ -3,7 +3,8 @@
 // beside it the built-in server with 200, measured the same way. One iteration is one stored
 // shot: from the change until the last spectator has the standings. Reported: p50 and p99 of
 // that time over the shots ("alle p50/p99 ms") and of each spectator's own delay over every
-// spectator and shot ("einzeln p50/p99 ms").
+// spectator and shot ("einzeln p50/p99 ms"), and what the change keeps the main thread busy
+// ("Hauptfaden p50 ms").
 //
 // Loopback only. The spectators read on four threads of their own; the file-descriptor limit
 // is raised for them and nginx (which inherits it). Skipped when nginx or nchan is missing.
@@ -180,7 +181,7 @@ private:
 
 // Stores shots and measures until every spectator has each one.
 void Messen(benchmark::State& state, Zustand& z, Publikum& publikum) {
-    std::vector<double> alle, einzeln;
+    std::vector<double> alle, einzeln, hauptfaden;
     std::vector<Empfang>& empfang = publikum.Empfaenge();
     int schuss = 0;
     for (auto _ : state) {
@@ -190,6 +191,10 @@ void Messen(benchmark::State& state, Zustand& z, Publikum& publikum) {
         const qint64 anfang = Uhr::now().time_since_epoch().count();
         z.WettkampfDaten.Teilnehmer[schuss % MaxTeilnehmer].Schuss[9].Ringe = 950 + schuss % 100;
         AenderungMelden(z, Aenderung::Maschinenschuss, schuss % MaxTeilnehmer, 9);
+        // What the change costs the main thread: the built-in server's sending, or building
+        // what is published (standings, page, the shooter's target) once the loop runs.
+        QCoreApplication::processEvents();
+        hauptfaden.push_back(double(Uhr::now().time_since_epoch().count() - anfang) / 1e6);
         auto fertig = [&] {
             for (size_t i = 0; i < empfang.size(); ++i)
                 if (empfang[i].anzahl.load() <= vorher[i]) return false;
@@ -218,6 +223,7 @@ void Messen(benchmark::State& state, Zustand& z, Publikum& publikum) {
     state.counters["alle p99 ms"] = Perzentil(alle, 0.99);
     state.counters["einzeln p50 ms"] = Perzentil(einzeln, 0.50);
     state.counters["einzeln p99 ms"] = Perzentil(einzeln, 0.99);
+    state.counters["Hauptfaden p50 ms"] = Perzentil(hauptfaden, 0.50);
 }
 
 void BM_EingebauterServer(benchmark::State& state) {
