@@ -47,6 +47,9 @@ bool LiveVeroeffentlichung::Einschalten(const VeroeffentlichungsZiel& ziel, QStr
     m_ziel = ziel;
     m_alleBilder = true;
     Bauen();
+    // nchan keeps the last time it was given, maybe of an earlier final's running timer.
+    const Aenderungsmelder& m = *m_z.Melder;
+    ZeitGeaendert(m.AktuelleZeitart(), m.AktuelleZeit(), m.ZeitLaeuft());
     return true;
 }
 

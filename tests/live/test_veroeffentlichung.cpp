@@ -353,11 +353,17 @@ void TestVeroeffentlichung::standErreichtZuschauer() {
         QCOMPARE(a.status, 200);
         QCOMPARE(QImage::fromData(a.koerper, "PNG").size(), QSize(525, 525));
     }
+    // Switched on, the timer's state went out too (nchan may hold an older final's).
+    QVERIFY(std::any_of(zuschauer.ereignisse.cbegin(), zuschauer.ereignisse.cend(),
+                        [](const SseEreignis& e) {
+                            return e.name == "zeit" && e.daten.contains("\"Laeuft\": false");
+                        }));
     // The timer's seconds go out as events of their own.
     z.Melder->MeldeZeit(Zeitart::Schusszeit, QStringLiteral("0:42"), true);
-    QTRY_VERIFY(!zuschauer.ereignisse.isEmpty() && zuschauer.ereignisse.last().name == "zeit");
-    QCOMPARE(zuschauer.ereignisse.last().daten,
-             JsonEinzeilig(ZeitJson(Zeitart::Schusszeit, QStringLiteral("0:42"), true)));
+    const QByteArray zeit =
+        JsonEinzeilig(ZeitJson(Zeitart::Schusszeit, QStringLiteral("0:42"), true));
+    QTRY_VERIFY(zuschauer.ereignisse.last().name == "zeit" &&
+                zuschauer.ereignisse.last().daten == zeit);
     // Spectators cannot publish.
     const QByteArray post = "POST /veroeffentlichen/ereignis/stand HTTP/1.1\r\nHost: x\r\n"
                             "Content-Length: 2\r\nConnection: close\r\n\r\n{}";
