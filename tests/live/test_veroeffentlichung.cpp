@@ -4,6 +4,7 @@
 // credentials never reach a log, a notice or a file; addresses that would send them in the
 // clear are refused in German.
 
+#include "chromium.h"
 #include "httpklient.h"
 #include "nginxlauf.h"
 
@@ -32,6 +33,7 @@
 #include <QMutex>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -47,16 +49,15 @@ struct SseEreignis {
     QByteArray daten;
 };
 
-// A spectator as a browser's EventSource is one: it reads the stream of /ereignisse and, when
-// the connection ends, comes back after a moment with the id of the last event it had.
+// A spectator as the page is one: it reads the stream of /ereignisse and, when the connection
+// ends, comes back after a moment with a new one (no Last-Event-ID: nchan then starts with the
+// newest standings).
 class Zuschauer : public QObject {
 public:
     explicit Zuschauer(quint16 port) : m_port(port) {
         connect(&m_socket, &QTcpSocket::connected, this, [this] {
-            QByteArray anfrage = "GET /ereignisse HTTP/1.1\r\nHost: 127.0.0.1\r\n"
-                                 "Accept: text/event-stream\r\n";
-            if (!m_letzteId.isEmpty()) anfrage += "Last-Event-ID: " + m_letzteId + "\r\n";
-            m_socket.write(anfrage + "\r\n");
+            m_socket.write("GET /ereignisse HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                           "Accept: text/event-stream\r\n\r\n");
         });
         connect(&m_socket, &QTcpSocket::readyRead, this, &Zuschauer::Lesen);
         connect(&m_socket, &QTcpSocket::disconnected, this, &Zuschauer::Spaeter);
@@ -112,7 +113,6 @@ private:
             }
             m_puffer.remove(0, ende + 2);
             if (e.name.isEmpty()) continue;
-            if (!e.id.isEmpty()) m_letzteId = e.id;
             ereignisse.append(e);
         }
     }
@@ -120,7 +120,6 @@ private:
     quint16 m_port;
     QTcpSocket m_socket;
     QByteArray m_puffer;
-    QByteArray m_letzteId;
     bool m_kopfGelesen = false;
     bool m_wartet = false;
 };
@@ -155,6 +154,7 @@ private Q_SLOTS:
     void dialogWeistUnsicheresAb();
     void standErreichtZuschauer();
     void nginxWegUndWieder();
+    void seiteImBrowser();
     void zugangsdatenNieImProtokoll();
 
 private:
@@ -500,6 +500,68 @@ void TestVeroeffentlichung::zugangsdatenNieImProtokoll() {
         QVERIFY2(!nginx.Protokolle().contains(geheim), geheim.constData());
         QVERIFY(!grund.contains(QString::fromLatin1(geheim)));
     }
+}
+
+void TestVeroeffentlichung::seiteImBrowser() {
+    // The page as spectators see it: loaded from nginx into a real browser, it follows nchan's
+    // stream, loses it while nginx is away, and shows the newest standings once it is back.
+    if (!Nginx::Fehlt().isEmpty()) QSKIP(qPrintable(Nginx::Fehlt()));
+    const QString programm = QStandardPaths::findExecutable(QStringLiteral("chromium"));
+    if (programm.isEmpty()) QSKIP("chromium ist nicht installiert (apt-get install chromium)");
+    Nginx nginx;
+    QVERIFY(NginxStarten(nginx));
+    Zustand z;
+    BeispielFinale(z);
+    LiveVeroeffentlichung v(z);
+    v.Sender().SetzeGrenzen(kSchnell);
+    QVERIFY(v.Einschalten({nginx.Adresse(), {}, {}}));
+    QSignalSpy fertig(&v.Sender(), &Veroeffentlicher::AllesZugestellt);
+    QTRY_VERIFY(!fertig.isEmpty());
+
+    QTemporaryDir profil;
+    Chromium browser;
+    QVERIFY(browser.Starten(programm, profil.path()));
+    const QJsonObject ziel = browser.Befehl(QStringLiteral("Target.createTarget"),
+                                            {{"url", nginx.Adresse().toString()}}, {}, 30000);
+    const QString zielId = ziel["result"].toObject()["targetId"].toString();
+    QVERIFY2(!zielId.isEmpty(), QJsonDocument(ziel).toJson().constData());
+    const QString sitzung = browser
+                                .Befehl(QStringLiteral("Target.attachToTarget"),
+                                        {{"targetId", zielId}, {"flatten", true}})["result"]
+                                .toObject()["sessionId"]
+                                .toString();
+    QVERIFY(!sitzung.isEmpty());
+    auto wert = [&](const char* ausdruck) {
+        const QJsonObject a = browser.Befehl(
+            QStringLiteral("Runtime.evaluate"),
+            {{"expression", QString::fromLatin1(ausdruck)}, {"returnByValue", true}}, sitzung);
+        return a["result"].toObject()["result"].toObject()["value"].toString();
+    };
+    const char kSechste[] = "(document.querySelectorAll('#zeilen tr')[5] || {}).innerText || ''";
+    const char kVerbindung[] = "document.getElementById('verbindung').className + '|' + "
+                               "document.getElementById('verbindung').textContent";
+    QTRY_VERIFY_WITH_TIMEOUT(wert(kSechste).contains(QStringLiteral("Sabine Hoffmann")), 20000);
+    QTRY_COMPARE(wert(kVerbindung), QStringLiteral("|Live – wird nach jedem Schuss aktualisiert."));
+
+    // Peter Schröder's tenth shot corrected from 9.2 to 10.9: place 6, through nchan.
+    z.WettkampfDaten.Teilnehmer[5].Schuss[9].Ringe = 1090;
+    AenderungMelden(z, Aenderung::Schuss, 5, 9);
+    QTRY_VERIFY_WITH_TIMEOUT(wert(kSechste).contains(QStringLiteral("Peter Schröder")), 5000);
+
+    // nginx goes away: the page says so; the final goes on (Stefan Wagner's 11th shot, 10.9).
+    nginx.Anhalten();
+    QTRY_VERIFY_WITH_TIMEOUT(wert(kVerbindung).startsWith(QStringLiteral("weg|")), 10000);
+    Schuss(z, 7, 11, 1090);
+    AenderungMelden(z, Aenderung::Schuss, 7, 10);
+    QString fehler;
+    QVERIFY2(nginx.Starten(&fehler), qPrintable(fehler));
+    const char kWagner[] = "Array.from(document.querySelectorAll('#zeilen tr')).filter(function "
+                           "(tr) { return tr.innerText.indexOf('Stefan Wagner') >= 0; })"
+                           ".map(function (tr) { return tr.innerText; }).join('')";
+    QTRY_VERIFY2_WITH_TIMEOUT(wert(kWagner).contains(QStringLiteral("S 1 10.9")),
+                              qPrintable(wert(kWagner) + QLatin1Char('#') + wert(kVerbindung)),
+                              15000);
+    QTRY_COMPARE(wert(kVerbindung), QStringLiteral("|Live – wird nach jedem Schuss aktualisiert."));
 }
 
 QTEST_MAIN(TestVeroeffentlichung)
