@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QString>
 #include <QTcpServer>
@@ -39,9 +40,12 @@ public:
 
     // Empty when nginx with nchan can run here, else why not.
     static QString Fehlt() {
-        if (Programm().isEmpty()) return QStringLiteral("nginx ist nicht installiert");
+        const QString ohne = QStringLiteral(" (scripts/setup.sh installiert es); ohne ihn fehlt "
+                                            "der Test des Veröffentlichens an nginx");
+        if (Programm().isEmpty()) return QStringLiteral("nginx ist nicht installiert") + ohne;
         if (Modul().isEmpty())
-            return QStringLiteral("das nchan-Modul (libnginx-mod-nchan) ist nicht installiert");
+            return QStringLiteral("das nchan-Modul (libnginx-mod-nchan) ist nicht installiert") +
+                   ohne;
         return {};
     }
 
@@ -165,6 +169,11 @@ public:
 
 private:
     static QString Programm() {
+        // TARVIK_NGINX names another nginx (an empty or wrong one: the tests skip).
+        if (qEnvironmentVariableIsSet("TARVIK_NGINX")) {
+            const QString pfad = qEnvironmentVariable("TARVIK_NGINX");
+            return QFileInfo(pfad).isExecutable() ? pfad : QString();
+        }
         return QStandardPaths::findExecutable(
             QStringLiteral("nginx"),
             {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/local/sbin"),
