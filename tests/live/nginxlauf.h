@@ -40,8 +40,9 @@ public:
 
     // Empty when nginx with nchan can run here, else why not.
     static QString Fehlt() {
-        const QString ohne = QStringLiteral(" (scripts/setup.sh installiert es); ohne ihn fehlt "
-                                            "der Test des Veröffentlichens an nginx");
+        const QString ohne = QStringLiteral(" – scripts/setup.sh installiert nginx und "
+                                            "libnginx-mod-nchan; bis dahin fehlt der Test des "
+                                            "Veröffentlichens an nginx");
         if (Programm().isEmpty()) return QStringLiteral("nginx ist nicht installiert") + ohne;
         if (Modul().isEmpty())
             return QStringLiteral("das nchan-Modul (libnginx-mod-nchan) ist nicht installiert") +
