@@ -181,7 +181,7 @@ void LiveSteuerung::VeroeffentlichenOeffnen() {
     dialog.Laden();
     dialog.exec();
     m_veroeffentlichenAktion->setChecked(m_veroeffentlichung.Laeuft());
-    if (!m_veroeffentlichung.Laeuft()) {
+    if (!m_veroeffentlichung.Laeuft() && m_veroeffentlichungszeile) {
         m_zeileAus.stop();
         m_veroeffentlichungszeile->hide();
     }
@@ -189,6 +189,7 @@ void LiveSteuerung::VeroeffentlichenOeffnen() {
 
 void LiveSteuerung::ErreichbarkeitZeigen(bool erreichbar, const QString& grund) {
     QLabel* zeile = m_veroeffentlichungszeile;
+    if (!zeile) return; // the main window is closing
     const QString server = m_veroeffentlichung.Sender().Adresse().host();
     if (erreichbar) {
         zeile->setStyleSheet(QString());

@@ -10,12 +10,13 @@
 #include "core/plattform.h"
 
 #include <QHostAddress>
+#include <QLabel>
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 #include <optional>
 
 class QAction;
-class QLabel;
 class QMainWindow;
 class QMenu;
 
@@ -71,8 +72,8 @@ private:
     quint16 m_port = 0; // chosen at start, 0: from the settings
     LiveVeroeffentlichung m_veroeffentlichung;
     QAction* m_veroeffentlichenAktion = nullptr;
-    QLabel* m_veroeffentlichungszeile = nullptr;
-    QTimer m_zeileAus; // hides the line a while after "wieder erreichbar"
+    QPointer<QLabel> m_veroeffentlichungszeile; // in the main window's status bar
+    QTimer m_zeileAus;                          // hides the line a while after "wieder erreichbar"
 };
 
 } // namespace tarvik
