@@ -123,15 +123,25 @@ private:
         const QByteArray anfrage = "GET " + pfad +
                                    " HTTP/1.1\r\nHost: 127.0.0.1\r\n"
                                    "Accept: text/event-stream\r\n\r\n";
-        for (int i = 0; i < bis - von; ++i) {
-            Klient& k = klienten[size_t(i)];
-            k.nummer = von + i;
+        // A refused or dropped connection is made again (and counted).
+        auto verbinden = [&](Klient& k) {
+            if (k.fd >= 0) {
+                ::close(k.fd);
+                ++m_neu;
+            }
+            k.gesendet = false;
+            k.rest.clear();
             k.fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
             ::connect(k.fd, reinterpret_cast<sockaddr*>(&ziel), sizeof ziel);
             epoll_event e{};
             e.events = EPOLLIN | EPOLLOUT;
             e.data.ptr = &k;
             ::epoll_ctl(ep, EPOLL_CTL_ADD, k.fd, &e);
+        };
+        for (int i = 0; i < bis - von; ++i) {
+            Klient& k = klienten[size_t(i)];
+            k.nummer = von + i;
+            verbinden(k);
             if (i % 50 == 49) std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         std::vector<epoll_event> bereit(256);
@@ -140,9 +150,18 @@ private:
             const int n = ::epoll_wait(ep, bereit.data(), int(bereit.size()), 50);
             for (int j = 0; j < n; ++j) {
                 Klient& k = *static_cast<Klient*>(bereit[size_t(j)].data.ptr);
-                if (!k.gesendet && (bereit[size_t(j)].events & EPOLLOUT)) {
-                    k.gesendet = ::send(k.fd, anfrage.constData(), size_t(anfrage.size()),
-                                        MSG_NOSIGNAL) == anfrage.size();
+                const uint32_t was = bereit[size_t(j)].events;
+                if (was & (EPOLLERR | EPOLLHUP)) {
+                    verbinden(k);
+                    continue;
+                }
+                if (!k.gesendet && (was & EPOLLOUT)) {
+                    if (::send(k.fd, anfrage.constData(), size_t(anfrage.size()), MSG_NOSIGNAL) !=
+                        anfrage.size()) {
+                        verbinden(k);
+                        continue;
+                    }
+                    k.gesendet = true;
                     epoll_event e{};
                     e.events = EPOLLIN;
                     e.data.ptr = &k;
@@ -167,6 +186,7 @@ private:
                         k.rest.erase(0, k.rest.size() - 11);
                     }
                 }
+                if (gelesen == 0) verbinden(k);
             }
         }
         for (Klient& k : klienten)
@@ -177,6 +197,9 @@ private:
     std::vector<Empfang> m_empfang;
     std::vector<std::thread> m_faeden;
     std::atomic<bool> m_aus{false};
+
+public:
+    std::atomic<long> m_neu{0}; // connections made again
 };
 
 // Stores shots and measures until every spectator has each one.
@@ -219,6 +242,7 @@ void Messen(benchmark::State& state, Zustand& z, Publikum& publikum) {
         QCoreApplication::processEvents();
     }
     state.counters["Zuschauer"] = double(empfang.size());
+    state.counters["neu verbunden"] = double(publikum.m_neu.load());
     state.counters["alle p50 ms"] = Perzentil(alle, 0.50);
     state.counters["alle p99 ms"] = Perzentil(alle, 0.99);
     state.counters["einzeln p50 ms"] = Perzentil(einzeln, 0.50);
@@ -254,9 +278,11 @@ void BM_NginxNchan(benchmark::State& state) {
         return;
     }
     const int anzahl = int(state.range(0));
+    const int arbeiter = int(state.range(1));
     test::Nginx nginx;
     QString fehler;
-    if (!nginx.Einrichten({anzahl + 1024, false, {}}, &fehler) || !nginx.Starten(&fehler)) {
+    if (!nginx.Einrichten({anzahl + 1024, arbeiter, false, {}}, &fehler) ||
+        !nginx.Starten(&fehler)) {
         state.SkipWithError(qPrintable(fehler));
         return;
     }
@@ -269,16 +295,19 @@ void BM_NginxNchan(benchmark::State& state) {
     Warten([&] { return v.Sender().Zugestellt() > 0; });
     Publikum publikum(anzahl);
     if (!publikum.Verbinden(nginx.Port(), "/ereignisse")) {
-        state.SkipWithError("nicht alle Zuschauer verbunden");
+        state.SkipWithError(
+            qPrintable(QStringLiteral("nur %1 Zuschauer verbunden").arg(publikum.Bereit())));
         return;
     }
     Messen(state, z, publikum);
     v.Ausschalten();
 }
+// Spectators, nginx worker processes.
 BENCHMARK(BM_NginxNchan)
-    ->Arg(1)
-    ->Arg(200)
-    ->Arg(2000)
+    ->Args({1, 1})
+    ->Args({200, 1})
+    ->Args({2000, 1})
+    ->Args({2000, 4})
     ->Iterations(100)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

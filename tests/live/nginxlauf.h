@@ -32,6 +32,7 @@ class Nginx {
 public:
     struct Optionen {
         int Verbindungen = 1024;     // worker_connections
+        int Arbeiter = 1;            // worker_processes
         bool NurMitPasswort = false; // also loopback needs the password
         QByteArray Passwortzeile;    // a line of the password file, "user:{PLAIN}secret"
     };
@@ -89,7 +90,8 @@ public:
         QByteArray haupt = "load_module " + QFile::encodeName(Modul()) + ";\n";
         // Workers of a root nginx would run as nobody, who may not enter the temporary folder.
         if (::geteuid() == 0) haupt += "user root;\n";
-        haupt += "worker_processes 1;\ndaemon off;\nmaster_process on;\n";
+        haupt += "worker_processes " + QByteArray::number(o.Arbeiter) +
+                 ";\ndaemon off;\nmaster_process on;\n";
         haupt += "pid " + p + "/nginx.pid;\nerror_log " + p + "/logs/error.log warn;\n";
         haupt += "worker_rlimit_nofile " + QByteArray::number(o.Verbindungen * 2 + 64) + ";\n";
         haupt += "events { worker_connections " + QByteArray::number(o.Verbindungen) + "; }\n";

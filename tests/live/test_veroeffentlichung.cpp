@@ -437,7 +437,7 @@ void TestVeroeffentlichung::zugangsdatenNieImProtokoll() {
     const QByteArray passwort = "Geheim-Passwort-4711";
     const QByteArray basic = QByteArray("tarvik:" + passwort).toBase64();
     Nginx nginx;
-    QVERIFY(NginxStarten(nginx, {1024, true, "tarvik:{PLAIN}" + passwort}));
+    QVERIFY(NginxStarten(nginx, {1024, 1, true, "tarvik:{PLAIN}" + passwort}));
 
     // Qt's own network logging on, every message caught.
     g_protokoll.clear();
