@@ -66,7 +66,8 @@ void VeroeffentlichungsDialog::Laden() {
     const bool gleich =
         ziel.Adresse == VeroeffentlichungsAdresse(e.Adresse) && ziel.Benutzer == e.Benutzer;
     m_passwort->setText(gleich ? ziel.Passwort : QString());
-    m_senden->setChecked(m_v.Laeuft() || e.Adresse.isEmpty());
+    // Opened to switch it on or to change the target; off is one click away.
+    m_senden->setChecked(true);
     m_adresse->setFocus();
 }
 
