@@ -373,6 +373,20 @@ void TestVeroeffentlichung::standErreichtZuschauer() {
              403);
     QVERIFY(Anfrage(nginx.Port(), post).status / 100 == 2); // loopback is the publisher
     QCOMPARE(erreichbar.size(), 0);
+
+    // Off from the dialog: nothing goes out any more.
+    SkriptPlattform p;
+    VeroeffentlichungsDialog d(v, p);
+    d.Laden();
+    QVERIFY(d.Senden()->isChecked());
+    d.Senden()->setChecked(false);
+    QVERIFY(d.Uebernehmen());
+    QVERIFY(!v.Laeuft());
+    const quint64 zugestellt = v.Sender().Zugestellt();
+    AenderungMelden(z, Aenderung::Kopfzeilen);
+    QTest::qWait(300);
+    QCOMPARE(v.Sender().Zugestellt(), zugestellt);
+    QVERIFY(p.fragen.isEmpty());
 }
 
 void TestVeroeffentlichung::nginxWegUndWieder() {
