@@ -9,6 +9,7 @@ pakete=(
   xvfb openbox
   dpkg-dev file
   chromium
+  nginx libnginx-mod-nchan
 )
 fehlend=()
 for p in "${pakete[@]}"; do

@@ -253,6 +253,22 @@ QByteArray AusscheidungsStandJson(const Zustand& z, int nachSchuss) {
     return j.Ergebnis();
 }
 
+QByteArray JsonEinzeilig(const QByteArray& json) {
+    QByteArray aus;
+    aus.reserve(json.size());
+    bool einzug = false;
+    for (const char c : json) {
+        if (c == '\n' || c == '\r') {
+            einzug = true;
+            continue;
+        }
+        if (einzug && c == ' ') continue;
+        einzug = false;
+        aus += c;
+    }
+    return aus;
+}
+
 QByteArray ZeitJson(Zeitart art, const QString& text, bool laeuft) {
     JsonSchreiber j;
     j.ObjektAnfang();
@@ -261,7 +277,7 @@ QByteArray ZeitJson(Zeitart art, const QString& text, bool laeuft) {
     return j.Ergebnis();
 }
 
-QByteArray SeiteHtml(const QByteArray& standJson, bool live) {
+QByteArray SeiteHtml(const QByteArray& standJson, bool live, const QByteArray& quelle) {
     static const QByteArray vorlage = [] {
         LiveRessourcenLaden();
         QFile f(QStringLiteral(":/live/seite.html"));
@@ -274,6 +290,10 @@ QByteArray SeiteHtml(const QByteArray& standJson, bool live) {
     QByteArray seite = vorlage;
     // The switch first: a name could hold the mark's text.
     seite.replace("/*LIVE*/", live ? "true" : "false");
+    // A path of ours, never user text; a quote or "<" would break out of the script.
+    QByteArray q = quelle;
+    q.replace('\\', "").replace('"', "").replace('<', "");
+    seite.replace("/*QUELLE*/", q);
     seite.replace("/*STAND*/", daten);
     return seite;
 }

@@ -4,6 +4,8 @@
 //   livestand.h      the standings as JSON and the page around them
 //   liveserver.h     LiveServer, the small read-only HTTP server (page, JSON, events, targets)
 //   livesteuerung.h  the main window's "Live-Ergebnisse" switch and its settings
+//   veroeffentlicher.h, liveveroeffentlichung.h, veroeffentlichungsdialog.h
+//                    publishing to nginx with nchan, off the main thread
 
 #include "core/zustand.h"
 
@@ -29,11 +31,18 @@ QByteArray AusscheidungsStandJson(const Zustand& z, int nachSchuss = -1);
 inline constexpr int kAusscheidungsSchema = 1;
 // The last shot slot of a finalist with a value, -1 without one.
 int LetzterSchuss(const TTeilnehmerSatz& t);
+// The same JSON on one line: our JSON texts break lines only between values (a line break in
+// a text is written \n), so the breaks and the indentation after them go. Smaller on mobile
+// data, and nchan sends an event of one line to thousands without splitting it for each.
+QByteArray JsonEinzeilig(const QByteArray& json);
 // What a timer window shows, as the "Zeit" object of the standings.
 QByteArray ZeitJson(Zeitart art, const QString& text, bool laeuft);
 
 // The self-contained page with the standings built in. live: the page follows the events of
-// the server it came from; otherwise it is a still copy (for a club website).
-QByteArray SeiteHtml(const QByteArray& standJson, bool live);
+// the server it came from; otherwise it is a still copy (for a club website). quelle: where
+// the events come from, relative to the page (the page published to nginx follows nchan's
+// "ereignisse" beside it).
+QByteArray SeiteHtml(const QByteArray& standJson, bool live,
+                     const QByteArray& quelle = "/api/ereignisse");
 
 } // namespace tarvik

@@ -1,13 +1,18 @@
 #include "livesteuerung.h"
 
+#include "veroeffentlichungsdialog.h"
+
 #include "core/konfiguration.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QNetworkInterface>
 #include <QSettings>
+#include <QStatusBar>
+#include <QTimer>
 
 namespace tarvik {
 
@@ -74,7 +79,8 @@ QStringList LiveAdressen(const QHostAddress& gebunden, quint16 port) {
 }
 
 LiveSteuerung::LiveSteuerung(Zustand& z, Plattform& p, QMainWindow& hauptfenster)
-    : QObject(&hauptfenster), m_p(p), m_hauptfenster(hauptfenster), m_server(z) {
+    : QObject(&hauptfenster), m_p(p), m_hauptfenster(hauptfenster), m_server(z),
+      m_veroeffentlichung(z) {
     m_aktion = new QAction(QStringLiteral("&Live-Ergebnisse"), this);
     m_aktion->setCheckable(true);
     m_aktion->setStatusTip(QStringLiteral("Ergebnisse im Browser zeigen"));
@@ -94,6 +100,7 @@ LiveSteuerung::LiveSteuerung(Zustand& z, Plattform& p, QMainWindow& hauptfenster
     } else {
         hauptfenster.menuBar()->addAction(m_aktion);
     }
+    VeroeffentlichenEinrichten(datei);
 }
 
 bool LiveSteuerung::Einschalten(quint16 port, bool melden) {
@@ -134,6 +141,71 @@ void LiveSteuerung::AktionGeklickt(bool an) {
         Einschalten();
     else
         Ausschalten();
+}
+
+} // namespace tarvik
+
+namespace tarvik {
+
+void LiveSteuerung::VeroeffentlichenEinrichten(QMenu* datei) {
+    m_veroeffentlichenAktion =
+        new QAction(QStringLiteral("Live-Ergebnisse &veröffentlichen..."), this);
+    m_veroeffentlichenAktion->setCheckable(true);
+    m_veroeffentlichenAktion->setStatusTip(
+        QStringLiteral("Ergebnisse an einen Webserver senden, für Zuschauer außerhalb des Stands"));
+    connect(m_veroeffentlichenAktion, &QAction::triggered, this,
+            &LiveSteuerung::VeroeffentlichenOeffnen);
+    if (datei) {
+        const QList<QAction*> eintraege = datei->actions();
+        const qsizetype i = eintraege.indexOf(m_aktion);
+        datei->insertAction(i + 1 < eintraege.size() ? eintraege[i + 1] : nullptr,
+                            m_veroeffentlichenAktion);
+    } else {
+        m_hauptfenster.menuBar()->addAction(m_veroeffentlichenAktion);
+    }
+
+    m_veroeffentlichungszeile = new QLabel;
+    m_veroeffentlichungszeile->setObjectName(QStringLiteral("LabelVeroeffentlichung"));
+    m_veroeffentlichungszeile->setTextFormat(Qt::PlainText);
+    m_veroeffentlichungszeile->hide();
+    m_hauptfenster.statusBar()->addPermanentWidget(m_veroeffentlichungszeile);
+    m_zeileAus.setSingleShot(true);
+    m_zeileAus.setInterval(10000);
+    connect(&m_zeileAus, &QTimer::timeout, m_veroeffentlichungszeile, &QWidget::hide);
+    connect(&m_veroeffentlichung.Sender(), &Veroeffentlicher::ErreichbarkeitGeaendert, this,
+            &LiveSteuerung::ErreichbarkeitZeigen);
+}
+
+void LiveSteuerung::VeroeffentlichenOeffnen() {
+    VeroeffentlichungsDialog dialog(m_veroeffentlichung, m_p, &m_hauptfenster);
+    dialog.Laden();
+    dialog.exec();
+    m_veroeffentlichenAktion->setChecked(m_veroeffentlichung.Laeuft());
+    if (!m_veroeffentlichung.Laeuft() && m_veroeffentlichungszeile) {
+        m_zeileAus.stop();
+        m_veroeffentlichungszeile->hide();
+    }
+}
+
+void LiveSteuerung::ErreichbarkeitZeigen(bool erreichbar, const QString& grund) {
+    QLabel* zeile = m_veroeffentlichungszeile;
+    if (!zeile) return; // the main window is closing
+    const QString server = m_veroeffentlichung.Sender().Adresse().host();
+    if (erreichbar) {
+        zeile->setStyleSheet(QString());
+        zeile->setText(QStringLiteral("Veröffentlichen: %1 ist wieder erreichbar.").arg(server));
+        zeile->setToolTip(QString());
+        // A good word is enough for a while; a failure stays until it is mended.
+        m_zeileAus.start();
+    } else {
+        m_zeileAus.stop();
+        zeile->setStyleSheet(QStringLiteral("QLabel { color: #b00000; font-weight: bold; }"));
+        zeile->setText(
+            QStringLiteral("Veröffentlichen: %1 nicht erreichbar – %2").arg(server, grund));
+        zeile->setToolTip(QStringLiteral("Tarvik versucht es weiter; sobald der Server wieder "
+                                         "erreichbar ist, geht der neueste Stand hinaus."));
+    }
+    zeile->show();
 }
 
 } // namespace tarvik

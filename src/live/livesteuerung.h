@@ -1,18 +1,24 @@
 #pragma once
 // The range officer's switch for the live results: "Live-Ergebnisse" in the main window's
 // file menu, the port and address from the settings folder (not the program's 800-byte
-// settings file, which other programs read), and the server itself.
+// settings file, which other programs read), and the server itself. Beside it "Live-Ergebnisse
+// veröffentlichen...", which publishes to nginx with nchan.
 
 #include "liveserver.h"
+#include "liveveroeffentlichung.h"
 
 #include "core/plattform.h"
 
 #include <QHostAddress>
+#include <QLabel>
+#include <QPointer>
 #include <QStringList>
+#include <QTimer>
 #include <optional>
 
 class QAction;
 class QMainWindow;
+class QMenu;
 
 namespace tarvik {
 
@@ -48,14 +54,26 @@ public:
     QAction* Aktion() const { return m_aktion; }
     LiveServer& Server() { return m_server; }
 
+    // Publishing to nginx: "Live-Ergebnisse veröffentlichen..." opens its dialog; whether the
+    // server can be reached is told once each way in the status bar.
+    QAction* VeroeffentlichenAktion() const { return m_veroeffentlichenAktion; }
+    LiveVeroeffentlichung& Veroeffentlichung() { return m_veroeffentlichung; }
+    void VeroeffentlichenOeffnen();
+
 private:
     void AktionGeklickt(bool an);
+    void VeroeffentlichenEinrichten(QMenu* datei);
+    void ErreichbarkeitZeigen(bool erreichbar, const QString& grund);
 
     Plattform& m_p;
     QMainWindow& m_hauptfenster;
     LiveServer m_server;
     QAction* m_aktion = nullptr;
     quint16 m_port = 0; // chosen at start, 0: from the settings
+    LiveVeroeffentlichung m_veroeffentlichung;
+    QAction* m_veroeffentlichenAktion = nullptr;
+    QPointer<QLabel> m_veroeffentlichungszeile; // in the main window's status bar
+    QTimer m_zeileAus;                          // hides the line a while after "wieder erreichbar"
 };
 
 } // namespace tarvik

@@ -99,7 +99,8 @@ void TestLiveSteuerung::menuepunktSchaltetEinUndAus() {
     TForm1& haupt = *start.Hauptfenster();
     LiveSteuerung* s = Steuerung(haupt);
     QVERIFY(s);
-    // Off by default, in the file menu just before the separator above "Programm beenden".
+    // Off by default, in the file menu just before the separator above "Programm beenden",
+    // followed by the item that publishes to a web server.
     QVERIFY(!s->Server().Laeuft());
     QMenu* datei = haupt.menuBar()->actions().first()->menu();
     const QList<QAction*> eintraege = datei->actions();
@@ -107,8 +108,9 @@ void TestLiveSteuerung::menuepunktSchaltetEinUndAus() {
     QVERIFY(i > 0);
     QCOMPARE(s->Aktion()->text(), QStringLiteral("&Live-Ergebnisse"));
     QVERIFY(eintraege[i - 1]->isSeparator());
-    QVERIFY(eintraege[i + 1]->isSeparator());
-    QCOMPARE(eintraege[i + 2]->text(), QStringLiteral("Programm b&eenden"));
+    QCOMPARE(eintraege[i + 1], s->VeroeffentlichenAktion());
+    QVERIFY(eintraege[i + 2]->isSeparator());
+    QCOMPARE(eintraege[i + 3]->text(), QStringLiteral("Programm b&eenden"));
 
     s->Aktion()->trigger();
     QVERIFY(s->Server().Laeuft());

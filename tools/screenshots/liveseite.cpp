@@ -1,14 +1,18 @@
 // The live results page as spectators see it: written as HTML with the sample final (the shot
 // timer running), then photographed by headless Chromium at phone and projector width when it
-// is installed.
+// is installed; and the dialog that publishes to a web server.
 
 #include "bildschirmfotos.h"
 
 #include "core/finaldaten.h"
 #include "live/livestand.h"
+#include "live/liveveroeffentlichung.h"
+#include "live/veroeffentlichungsdialog.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -48,8 +52,17 @@ void Fotografieren(const QString& chromium, const QString& seite, const QString&
         qWarning("%s: chromium gab kein Bild", qPrintable(bild));
 }
 
-void BildschirmfotosLive(tarvik::Zustand& z, tarvik::Plattform&, const QString& ordner) {
+void BildschirmfotosLive(tarvik::Zustand& z, tarvik::Plattform& p, const QString& ordner) {
     using namespace tarvik;
+    {
+        LiveVeroeffentlichung v(z);
+        VeroeffentlichungsDialog dialog(v, p);
+        dialog.Adresse()->setText(QStringLiteral("https://live.example.org/"));
+        dialog.Benutzer()->setText(QStringLiteral("tarvik"));
+        dialog.Passwort()->setText(QStringLiteral("geheim"));
+        dialog.Senden()->setChecked(true);
+        bildschirmfotos::Speichern(dialog, ordner, QStringLiteral("VeroeffentlichungsDialog"));
+    }
     z.Melder->MeldeZeit(Zeitart::Schusszeit, QStringLiteral("37"), true);
     const QString tabelle = QDir(ordner).filePath(QStringLiteral("live.html"));
     Schreiben(tabelle, SeiteHtml(LiveStandJson(z), false));
