@@ -245,7 +245,7 @@ void TFormAFTeilnehmer::Verschieben(int richtung) {
 }
 
 void TFormAFTeilnehmer::CsvImport() {
-    if (CsvImportieren(m_z, m_p, this)) Aufbauen();
+    CsvImportieren(m_z, m_p, this, [this] { Aufbauen(); });
 }
 
 } // namespace tarvik

@@ -101,7 +101,8 @@ TFormCsvImport::TFormCsvImport(const QString& datei, const CsvListe& liste, int 
         }
     }
     m_vorschau->resizeColumnsToContents();
-    m_vorschau->horizontalHeader()->setStretchLastSection(true);
+    m_vorschau->resizeRowsToContents();
+    m_vorschau->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
 
     m_hinweise = new QPlainTextEdit(this);
     m_hinweise->setObjectName(QStringLiteral("Hinweise"));
@@ -142,7 +143,8 @@ TFormCsvImport::TFormCsvImport(const QString& datei, const CsvListe& liste, int 
 
 bool TFormCsvImport::ersetzen() const { return !m_auswahl || m_ersetzen->isChecked(); }
 
-bool CsvImportieren(Zustand& z, Plattform& p, QWidget* eltern) {
+bool CsvImportieren(Zustand& z, Plattform& p, QWidget* eltern,
+                    const std::function<void()>& nachher) {
     DateiDialog dialog;
     dialog.titel = QStringLiteral("Teilnehmerliste (CSV) öffnen");
     dialog.filter = QStringLiteral("Teilnehmerliste (*.csv *.txt)|*.csv;*.txt|Alle Dateien (*)|*");
@@ -181,6 +183,7 @@ bool CsvImportieren(Zustand& z, Plattform& p, QWidget* eltern) {
     QStringList hinweise;
     const int genommen = CsvUebernehmen(z, liste, ersetzen, &hinweise);
     FinaleGeaendert(z, p, Aenderung::Teilnehmer);
+    if (nachher) nachher();
     if (!hinweise.isEmpty())
         p.Meldung(eltern,
                   QStringLiteral("%1 Teilnehmer übernommen.\n\n%2")

@@ -7,6 +7,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QCheckBox;
 class QLabel;
 class QPlainTextEdit;
@@ -40,7 +42,9 @@ private:
 };
 
 // The whole command of the participant list: choose a file, read it, show the preview, take
-// the finalists over and report the change. False when nothing changed.
-bool CsvImportieren(Zustand& z, Plattform& p, QWidget* eltern);
+// the finalists over and report the change; nachher runs once they are in (the list shows
+// them), before the notes on what could not be taken. False when nothing changed.
+bool CsvImportieren(Zustand& z, Plattform& p, QWidget* eltern,
+                    const std::function<void()>& nachher = {});
 
 } // namespace tarvik

@@ -370,10 +370,11 @@ void TFormTeilnehmer::Importieren1Click() {
 }
 
 void TFormTeilnehmer::CsvImport1Click() {
-    if (!CsvImportieren(m_z, m_p, this)) return;
-    ZeilenAufbauen();
-    m_z.TeilnehmerAnzahl = m_list->rowCount();
-    OeffnenAbschliessen();
+    CsvImportieren(m_z, m_p, this, [this] {
+        ZeilenAufbauen();
+        m_z.TeilnehmerAnzahl = m_list->rowCount();
+        OeffnenAbschliessen();
+    });
 }
 
 int TFormTeilnehmer::exec() {
