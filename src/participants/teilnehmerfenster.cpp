@@ -1,5 +1,7 @@
 #include "teilnehmerfenster.h"
 
+#include "afteilnehmerfenster.h"
+#include "csvdialog.h"
 #include "schrift.h"
 #include "teilnehmerliste.h"
 #include "umbruchmenue.h"
@@ -69,6 +71,9 @@ TFormTeilnehmer::TFormTeilnehmer(Zustand& z, Plattform& p, QWidget* eltern)
     m_ende = MenuePunkt(menue, QStringLiteral("&Ende ESC"), QStringLiteral("Dialog beenden"), {},
                         "Ende1");
     m_importieren = MenuePunkt(menue, QStringLiteral("&Importieren"), {}, {}, "Importieren1");
+    m_csvImport = MenuePunkt(menue, QStringLiteral("&CSV"),
+                             QStringLiteral("Teilnehmer aus einer Tabelle (CSV) übernehmen"), {},
+                             "CsvImport1");
     m_neu = MenuePunkt(menue, QStringLiteral("&Neu F3"), {}, QKeySequence(Qt::Key_F3), "Neu1");
     m_bearbeiten = MenuePunkt(menue, QStringLiteral("&Bearbeiten F4"), {}, QKeySequence(Qt::Key_F4),
                               "Bearbeiten1");
@@ -150,6 +155,7 @@ TFormTeilnehmer::TFormTeilnehmer(Zustand& z, Plattform& p, QWidget* eltern)
 
     connect(m_ende, &QAction::triggered, this, &TFormTeilnehmer::Ende1Click);
     connect(m_importieren, &QAction::triggered, this, &TFormTeilnehmer::Importieren1Click);
+    connect(m_csvImport, &QAction::triggered, this, &TFormTeilnehmer::CsvImport1Click);
     connect(m_neu, &QAction::triggered, this, &TFormTeilnehmer::Neu1Click);
     connect(m_bearbeiten, &QAction::triggered, this, &TFormTeilnehmer::Bearbeiten1Click);
     connect(m_entfernen, &QAction::triggered, this, &TFormTeilnehmer::Entfernen1Click);
@@ -361,6 +367,20 @@ void TFormTeilnehmer::Importieren1Click() {
     m_z.TeilnehmerAnzahl = m_list->rowCount();
     OeffnenAbschliessen();
     FinaleGeaendert(m_z, m_p, Aenderung::Finale);
+}
+
+void TFormTeilnehmer::CsvImport1Click() {
+    CsvImportieren(m_z, m_p, this, [this] {
+        ZeilenAufbauen();
+        m_z.TeilnehmerAnzahl = m_list->rowCount();
+        OeffnenAbschliessen();
+    });
+}
+
+int TFormTeilnehmer::exec() {
+    if (!m_z.Ausscheidung) return QDialog::exec();
+    TFormAFTeilnehmer liste(m_z, m_p, parentWidget());
+    return liste.exec();
 }
 
 void TFormTeilnehmer::Neu1Click() {

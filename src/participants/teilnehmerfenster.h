@@ -42,6 +42,7 @@ public:
     QStatusBar* statusBar() const { return m_statusBar; }
     QAction* ende1() const { return m_ende; }
     QAction* importieren1() const { return m_importieren; }
+    QAction* csvImport1() const { return m_csvImport; }
     QAction* neu1() const { return m_neu; }
     QAction* bearbeiten1() const { return m_bearbeiten; }
     QAction* entfernen1() const { return m_entfernen; }
@@ -54,6 +55,8 @@ public:
 
     // Every way of closing ends here: the working file is written.
     void done(int ergebnis) override;
+    // With an elimination final loaded, its own list runs instead.
+    int exec() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -74,6 +77,7 @@ private:
     void Verschieben(int von, int nach);
     void Ende1Click();
     void Importieren1Click();
+    void CsvImport1Click();
     void Neu1Click();
     void Bearbeiten1Click();
     void Entfernen1Click();
@@ -94,6 +98,7 @@ private:
     QStatusBar* m_statusBar;
     QAction* m_ende;
     QAction* m_importieren;
+    QAction* m_csvImport;
     QAction* m_neu;
     QAction* m_bearbeiten;
     QAction* m_entfernen;

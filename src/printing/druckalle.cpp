@@ -1,14 +1,18 @@
 #include "druckalle.h"
 
+#include "ausscheidungsdruck.h"
 #include "ergebnisdruck.h"
 
 #include "core/aenderungen.h"
 #include "core/finaldaten.h"
+#include "ranking/ausscheidungsrang.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QPrinter>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace tarvik {
 
@@ -68,17 +72,36 @@ TDruckAll::TDruckAll(Zustand& z, Plattform& p, QWidget* eltern)
 }
 
 void TDruckAll::showEvent(QShowEvent* ereignis) {
-    for (std::size_t i = 0; i < m_kaesten.size(); ++i)
+    // The elimination final has three printouts: the start list in the first box, the result
+    // list and the place graphic in the first box of each group; the choice is kept the same way.
+    if (m_klassisch.isEmpty())
+        for (QCheckBox* k : m_kaesten) m_klassisch << k->text();
+    const bool ausscheidung = m_z.Ausscheidung.has_value();
+    for (std::size_t i = 0; i < m_kaesten.size(); ++i) {
+        m_kaesten[i]->setText(m_klassisch.value(static_cast<int>(i)));
+        m_kaesten[i]->setVisible(!ausscheidung || i == 0 || i == 1 || i == 4);
         m_kaesten[i]->setChecked(m_z.Konfiguration.DruckAuswahl[i] != 0);
+    }
+    if (ausscheidung) {
+        m_kaesten[0]->setText(QStringLiteral("Startliste"));
+        m_kaesten[1]->setText(QStringLiteral("Ergebnisliste mit allen Schüssen"));
+        m_kaesten[4]->setText(QStringLiteral("Plätze nach jedem Schuss"));
+    }
     QDialog::showEvent(ereignis);
 }
 
 void TDruckAll::DruckenClick() {
     auto& auswahl = m_z.Konfiguration.DruckAuswahl;
     bool etwas = false;
+    const std::array<int8_t, std::size(TKonfiguration{}.DruckAuswahl)> vorher = std::to_array(auswahl);
     for (std::size_t i = 0; i < std::size(auswahl); ++i)
         auswahl[i] = 0;
     for (std::size_t i = 0; i < m_kaesten.size(); ++i) {
+        // The boxes the elimination final does not show keep the classic choice.
+        if (!m_kaesten[i]->isVisibleTo(this)) {
+            auswahl[i] = vorher[i];
+            continue;
+        }
         auswahl[i] = m_kaesten[i]->isChecked() ? 1 : 0;
         etwas = etwas || auswahl[i];
     }
@@ -98,6 +121,14 @@ void TDruckAll::DruckenClick() {
 
 void TDruckAll::Drucken(Druckziel& ziel) {
     const auto& auswahl = m_z.Konfiguration.DruckAuswahl;
+    if (m_z.Ausscheidung) {
+        const Ausscheidungsfinale& f = *m_z.Ausscheidung;
+        const int K = LetzterVollstaendigerSchuss(f);
+        if (auswahl[0]) DruckeStartliste(ziel, f);
+        if (auswahl[1]) DruckeAusscheidungsliste(ziel, f, K);
+        if (auswahl[4]) DruckeAusscheidungsgrafik(ziel, f, K);
+        return;
+    }
     const int K = SchussStand(m_z);
     if (auswahl[0]) DruckeUnsortiert(ziel, m_z);
     for (int ordnung = 0; ordnung < 3; ++ordnung)

@@ -42,6 +42,7 @@ private:
     Plattform& m_p;
     Zielbauer m_zielbauer = DruckerZielbauer();
     std::array<QCheckBox*, 7> m_kaesten{};
+    QStringList m_klassisch; // the classic final's box texts
     QPushButton* m_drucken;
     QPushButton* m_hilfe;
     QPushButton* m_abbrechen;

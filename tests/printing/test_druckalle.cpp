@@ -154,6 +154,39 @@ private Q_SLOTS:
         QCOMPARE(u.GeschriebeneAuswahl(), (QList<int>{0, 0, 1, 0, 0, 0, 0, 0, 0, 0}));
     }
 
+    // The elimination final offers its own three printouts and keeps the classic choice of the
+    // boxes it does not show.
+    void ausscheidungsfinale() {
+        Umgebung u;
+        u.z.Konfiguration.DruckAuswahl[2] = 1;
+        Ausscheidungsfinale f = NeuesAusscheidungsfinale(QStringLiteral("LP10"));
+        for (int i = 0; i < 3; ++i) {
+            AFTeilnehmer t;
+            t.StartNr = i + 1;
+            t.Name = QStringLiteral("Finalist %1").arg(i + 1);
+            f.Teilnehmer.push_back(t);
+        }
+        f.Ausrichten();
+        u.z.Ausscheidung = f;
+        u.p.druckAntworten.enqueue(true);
+        u.dialog->show();
+        QCOMPARE(u.dialog->Kasten(0)->text(), QStringLiteral("Startliste"));
+        for (int i : {2, 3, 5, 6}) QVERIFY(!u.dialog->Kasten(i)->isVisible());
+        for (int i : {0, 1, 4}) u.dialog->Kasten(i)->setChecked(true);
+        u.dialog->buttonDrucken()->click();
+        QCOMPARE(u.ziel.titel, (QStringList{"Finale Startliste", "Finale Ergebnisliste",
+                                            "Finale Platzgrafik"}));
+        QCOMPARE(u.GeschriebeneAuswahl(), (QList<int>{1, 1, 1, 0, 1, 0, 0, 0, 0, 0}));
+        QVERIFY(u.ziel.seiten.first()->Texte(QStringLiteral("Finalist 3")).size() == 1);
+
+        // Back with a classic final the seven boxes are there again with their texts.
+        u.z.Ausscheidung.reset();
+        u.dialog->show();
+        QCOMPARE(u.dialog->Kasten(0)->text(), QStringLiteral("Ergebnisse unsortiert"));
+        QVERIFY(u.dialog->Kasten(2)->isVisible());
+        QVERIFY(u.dialog->Kasten(2)->isChecked());
+    }
+
     void auswahlNachNeustart() {
         QTemporaryDir ordner;
         const QString pfad = ordner.filePath(QStringLiteral("Finaldat.cnf"));
