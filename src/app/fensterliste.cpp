@@ -5,9 +5,11 @@
 #include "participants/druckziel.h"
 #include "participants/startnummerndruck.h"
 #include "participants/teilnehmerfenster.h"
+#include "printing/ausscheidungsdruck.h"
 #include "printing/druckalle.h"
 #include "printing/ergebnisdruck.h"
 #include "ranking/ausgabefenster.h"
+#include "ranking/ausscheidungsrang.h"
 #include "results/ergebnisfenster.h"
 #include "settings/einstellungsdialog.h"
 #include "target/scheibenbild.h"
@@ -200,15 +202,28 @@ QList<Fensterbauer> AlleFenster(std::optional<quint16> live) {
             if (QPointer<TFormErgebnisse> gitter = *ergebnisse)
                 gitter->setUnsortiertDrucken([&z, &p, gitter](QPrinter& drucker) {
                     Geraeteziel ziel(drucker);
-                    DruckeUnsortiert(ziel, z);
+                    if (z.Ausscheidung)
+                        DruckeAusscheidungsliste(ziel, *z.Ausscheidung,
+                                                 LetzterVollstaendigerSchuss(*z.Ausscheidung));
+                    else
+                        DruckeUnsortiert(ziel, z);
                     ziel.Abschliessen();
                     DruckfehlerMelden(p, gitter, ziel);
                 });
             if (QPointer<TFormAusgabe> fenster = *ausgabe)
                 fenster->SetzeDrucken(
-                    [&z, &p, fenster](QPrinter& drucker, const Rangliste& r, int sortierung, bool) {
+                    [&z, &p, fenster](QPrinter& drucker, const Rangliste& r, int sortierung,
+                                      bool grafik) {
                         Geraeteziel ziel(drucker);
-                        DruckeSortiert(ziel, z, r, sortierung);
+                        if (z.Ausscheidung) {
+                            const int k = LetzterVollstaendigerSchuss(*z.Ausscheidung);
+                            if (grafik)
+                                DruckeAusscheidungsgrafik(ziel, *z.Ausscheidung, k);
+                            else
+                                DruckeAusscheidungsliste(ziel, *z.Ausscheidung, k);
+                        } else {
+                            DruckeSortiert(ziel, z, r, sortierung);
+                        }
                         ziel.Abschliessen();
                         DruckfehlerMelden(p, fenster, ziel);
                     });

@@ -1,13 +1,17 @@
 #include "drucke.h"
 
 #include "ausgabe.h"
+#include "ausscheidung.h"
 
 #include "core/desktop.h"
 #include "core/finaldatei.h"
 #include "core/finaldaten.h"
 #include "core/konfiguration.h"
 #include "participants/startnummernkarte.h"
+#include "printing/ausscheidungsdruck.h"
 #include "printing/ergebnisdruck.h"
+#include "ablauf/tfinaledatei.h"
+#include "ranking/ausscheidungsrang.h"
 
 #include <QPageSize>
 #include <QPdfWriter>
@@ -27,9 +31,86 @@ int Aufruf() {
     return 1;
 }
 
+// The whole A4 sheet at 600 dpi is the page.
+void PdfEinrichten(QPdfWriter& schreiber) {
+    schreiber.setResolution(600);
+    schreiber.setPageSize(QPageSize(QPageSize::A4));
+    schreiber.setPageMargins(QMarginsF(0, 0, 0, 0));
+    schreiber.setCreator(QStringLiteral("Tarvik"));
+}
+
+// An elimination final: "tabelle" and "unsortiert" are its result list, "grafik" its place
+// graphic, "startnummern" and "startliste" its start list; --nach-schuss up to its last shot.
+int DruckeAusscheidung(const QStringList& argumente) {
+    QString datei, art, pdf;
+    std::optional<int> bisSchuss;
+    QString nachSchuss;
+    for (int i = 0; i < argumente.size(); ++i) {
+        const std::optional<Argument> argument = ArgumentLesen(argumente, i);
+        if (!argument) return Aufruf();
+        const auto& [name, wert, option] = *argument;
+        if (!option && datei.isEmpty())
+            datei = name;
+        else if (name == QLatin1String("--art") &&
+                 QStringList{"unsortiert", "tabelle", "grafik", "startnummern", "startliste"}
+                     .contains(wert))
+            art = wert;
+        else if (name == QLatin1String("--ordnung") && Ganzzahl(wert, 0, 2))
+            continue; // one order only: the elimination final's
+        else if (name == QLatin1String("--nach-schuss"))
+            nachSchuss = wert;
+        else if (name == QLatin1String("--einstellungen") && !wert.isEmpty())
+            continue; // nothing of the settings changes these printouts
+        else if (name == QLatin1String("--pdf") && !wert.isEmpty())
+            pdf = wert;
+        else
+            return Aufruf();
+    }
+    if (datei.isEmpty() || art.isEmpty() || pdf.isEmpty()) return Aufruf();
+    SchriftenErsetzen();
+    Ausscheidungsfinale f;
+    QString grund;
+    if (!TFinaleLesen(datei, f, &grund)) {
+        Fehler(grund);
+        return 2;
+    }
+    if (!nachSchuss.isNull()) {
+        bisSchuss = Ganzzahl(nachSchuss, 0, f.Kurs.Schuesse);
+        if (!bisSchuss) {
+            Fehler(QStringLiteral("--nach-schuss: 0 bis %1 erwartet, nicht \"%2\"")
+                       .arg(f.Kurs.Schuesse)
+                       .arg(nachSchuss));
+            return 1;
+        }
+    }
+    QPdfWriter schreiber(pdf);
+    PdfEinrichten(schreiber);
+    Geraeteziel ziel(schreiber);
+    const int k = bisSchuss.value_or(LetzterVollstaendigerSchuss(f));
+    if (art == QLatin1String("grafik"))
+        DruckeAusscheidungsgrafik(ziel, f, k);
+    else if (art == QLatin1String("startnummern") || art == QLatin1String("startliste"))
+        DruckeStartliste(ziel, f);
+    else
+        DruckeAusscheidungsliste(ziel, f, k);
+    ziel.Abschliessen();
+    if (!ziel.Fehler().isEmpty()) {
+        Fehler(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.").arg(pdf));
+        return 2;
+    }
+    return 0;
+}
+
 } // namespace
 
 int BefehlDrucke(const QStringList& argumente) {
+    for (int i = 0; i < argumente.size(); ++i) {
+        const std::optional<Argument> a = ArgumentLesen(argumente, i);
+        if (a && !a->option) {
+            if (IstDatenbankdatei(a->name)) return DruckeAusscheidung(argumente);
+            break;
+        }
+    }
     QString datei, art, einstellungen, pdf;
     int sortierung = 0;
     std::optional<int> bisSchuss;
@@ -84,12 +165,8 @@ int BefehlDrucke(const QStringList& argumente) {
         return 2;
     }
 
-    // The whole A4 sheet at 600 dpi is the page.
     QPdfWriter schreiber(pdf);
-    schreiber.setResolution(600);
-    schreiber.setPageSize(QPageSize(QPageSize::A4));
-    schreiber.setPageMargins(QMarginsF(0, 0, 0, 0));
-    schreiber.setCreator(QStringLiteral("Tarvik"));
+    PdfEinrichten(schreiber);
     Geraeteziel ziel(schreiber);
     const int K = SchussStand(z);
     const Rangliste r = Berechne(z, sortierung, bisSchuss.value_or(K));

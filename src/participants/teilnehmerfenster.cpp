@@ -150,6 +150,10 @@ TFormTeilnehmer::TFormTeilnehmer(Zustand& z, Plattform& p, QWidget* eltern)
     haupt->addLayout(mitte, 1);
     haupt->addWidget(m_statusBar);
 
+    // The elimination final's own list; a child, so that it gets the keys every window of the
+    // program has (Strg+F12).
+    m_afListe = new TFormAFTeilnehmer(m_z, m_p, this);
+
     setTabOrder(m_list, m_up);
     setTabOrder(m_up, m_down);
 
@@ -379,8 +383,7 @@ void TFormTeilnehmer::CsvImport1Click() {
 
 int TFormTeilnehmer::exec() {
     if (!m_z.Ausscheidung) return QDialog::exec();
-    TFormAFTeilnehmer liste(m_z, m_p, parentWidget());
-    return liste.exec();
+    return m_afListe->exec();
 }
 
 void TFormTeilnehmer::Neu1Click() {

@@ -21,6 +21,10 @@ class QTableWidget;
 class QToolButton;
 
 namespace tarvik {
+class TFormAFTeilnehmer;
+}
+
+namespace tarvik {
 
 class TFormTeilnehmer : public QDialog {
     Q_OBJECT
@@ -92,6 +96,7 @@ private:
     bool m_aufbau = false; // lines are being written: check-box changes are not the operator's
 
     TFormTlnNeu* m_tlnNeu;
+    TFormAFTeilnehmer* m_afListe;
     QTableWidget* m_list;
     QToolButton* m_up;
     QToolButton* m_down;

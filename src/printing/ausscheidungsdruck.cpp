@@ -2,6 +2,7 @@
 
 #include "ergebnisdruck.h"
 
+#include "ranking/ausscheidungsanzeige.h"
 #include "ranking/ausscheidungsrang.h"
 
 #include <QFontMetrics>
@@ -96,7 +97,7 @@ QString Bemerkung(const Ausscheidungsfinale& f, const AusscheidungsStand& st,
         if (punkt > st.NachSchuss) continue;
         QStringList werte;
         for (const AFSchuss& s : schuesse)
-            if (s.Abgegeben()) werte << AFWertText(s.Ringe);
+            if (s.Abgegeben()) werte << AFRingText(s.Ringe);
         if (!werte.isEmpty())
             teile << QStringLiteral("Stechen nach %1: %2")
                          .arg(punkt == f.Kurs.Schuesse ? QStringLiteral("Schuss %1").arg(punkt)
@@ -123,12 +124,6 @@ bool Auftrag(Druckziel& ziel, const QString& titel, Zeichnen zeichnen) {
 }
 
 } // namespace
-
-QString AFWertText(int32_t ringe) {
-    if (ringe < 0) return {};
-    // Decimal scoring gives tenths; a machine set to hundredths keeps them.
-    return QString::asprintf(ringe % 10 ? "%.2f" : "%.1f", ringe / 100.0);
-}
 
 QString TitelAusscheidungsliste() { return QStringLiteral("Finale Ergebnisliste"); }
 QString TitelAusscheidungsgrafik() { return QStringLiteral("Finale Platzgrafik"); }
@@ -190,7 +185,7 @@ void ZeichneAusscheidungsliste(QPainter& p, const Ausscheidungsfinale& f, int na
         DruckText(p, 10, xName, y, Passend(p, 10, t.Name, r.X(links) - xName - r.X(1)));
         DruckText(p, 8, xName, y + r.Y(0.8), Passend(p, 8, t.Verein, r.X(links) - xName - r.X(1)));
         for (int s = 1; s <= static_cast<int>(spalten.size()); ++s)
-            if (s <= bis) Rechts(p, klein, spalten[static_cast<size_t>(s - 1)], y, AFWertText(t.Wert(s)));
+            if (s <= bis) Rechts(p, klein, spalten[static_cast<size_t>(s - 1)], y, AFRingText(t.Wert(s)));
         for (const auto& [xs, i] : serien) {
             const Abschnitt& a = kurs.Abschnitte[static_cast<size_t>(i)];
             if (a.LetzterSchuss > bis) continue;

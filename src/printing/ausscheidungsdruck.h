@@ -31,7 +31,4 @@ bool DruckeAusscheidungsliste(Druckziel& ziel, const Ausscheidungsfinale& f, int
 bool DruckeAusscheidungsgrafik(Druckziel& ziel, const Ausscheidungsfinale& f, int nachSchuss);
 bool DruckeStartliste(Druckziel& ziel, const Ausscheidungsfinale& f);
 
-// "10.4", "" for no shot.
-QString AFWertText(int32_t ringe);
-
 } // namespace tarvik

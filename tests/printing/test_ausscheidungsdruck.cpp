@@ -5,6 +5,7 @@
 #include "printing/ausscheidungsdruck.h"
 #include "ranking/ausscheidungsrang.h"
 
+#include "ablauf/tfinaledatei.h"
 #include "core/desktop.h"
 
 #include <QPdfWriter>
@@ -154,6 +155,29 @@ private Q_SLOTS:
             QVERIFY2(grafik.contains(QStringLiteral("Platz %1").arg(platz)), qPrintable(grafik));
         QVERIFY(grafik.contains(QStringLiteral("1. Hanna Koch")));
         QVERIFY(grafik.contains(QStringLiteral("2. Gustav Ernst")));
+    }
+
+    // tarvikfinal drucke reads a .tfinale like a .fin: the list after a chosen shot, and a
+    // shot beyond the course refused.
+    void kommandozeile() {
+        const QString datei = m_dir.filePath(QStringLiteral("finale.tfinale"));
+        QString fehler;
+        QVERIFY2(TFinaleSchreiben(datei, Beispiel(), &fehler), qPrintable(fehler));
+        const QString pdf = m_dir.filePath(QStringLiteral("cli.pdf"));
+        QProcess p;
+        p.start(QStringLiteral(TARVIKFINAL), {"drucke", datei, "--art", "tabelle", "--nach-schuss",
+                                              "14", "--pdf", pdf});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 0);
+        const QString text = PdfText(pdf);
+        QVERIFY2(text.contains(QStringLiteral("Stand nach Schuss 14")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("ausgeschieden nach Schuss 14")));
+        QVERIFY(!text.contains(QStringLiteral("ausgeschieden nach Schuss 16")));
+        p.start(QStringLiteral(TARVIKFINAL), {"drucke", datei, "--art", "grafik", "--nach-schuss",
+                                              "25", "--pdf", pdf});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 1);
+        QVERIFY(QString::fromUtf8(p.readAllStandardError()).contains(QStringLiteral("0 bis 24")));
     }
 };
 
