@@ -270,9 +270,8 @@ QString Platztext(const Zustand& z, const Rangliste& r, int sortierung, int posi
     const TTeilnehmerSatz& ta = z.WettkampfDaten.Teilnehmer[a];
     const TTeilnehmerSatz& tb = z.WettkampfDaten.Teilnehmer[b];
     if (Gesamt(ta, K) != Gesamt(tb, K)) return platz;
-    // A shoot-off shot already fired tells the two apart.
-    for (int s = FinalschussAnzahl + 1; s <= std::min(K, SchussAnzahl); ++s)
-        if (Wert(ta, s) != Wert(tb, s)) return platz;
+    // A shoot-off decided between the two, by the rule every display follows.
+    if (Entscheidungsschuss(z, Stechgruppen(z, sortierung, K), sortierung, a, b) > 0) return platz;
     return QString();
 }
 

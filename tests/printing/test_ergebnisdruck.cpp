@@ -183,6 +183,7 @@ private Q_SLOTS:
         QTest::newRow("Gleichstand ohne Stechschuss") << 0 << 0 << 0 << "";
         QTest::newRow("Stechschuss entschieden") << 0 << 1010 << 1040 << " 3";
         QTest::newRow("Stechschuss gleich") << 0 << 1000 << 1000 << "";
+        QTest::newRow("erst einer hat gestochen") << 0 << 1040 << 0 << "";
         QTest::newRow("Finalergebnis zählt jeden Platz") << 1 << 0 << 0 << " 3";
         QTest::newRow("Differenz zählt jeden Platz") << 2 << 0 << 0 << " 3";
     }
