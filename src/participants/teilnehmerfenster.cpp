@@ -145,6 +145,12 @@ TFormTeilnehmer::TFormTeilnehmer(Zustand& z, Plattform& p, QWidget* eltern)
     haupt->addLayout(mitte, 1);
     haupt->addWidget(m_statusBar);
 
+    // The window opens wide enough for its menu in one line.
+    if (const int menueBreite = menue->sizeHint().width(); menueBreite > width()) {
+        setMaximumWidth(std::max(maximumWidth(), menueBreite));
+        resize(menueBreite, height());
+    }
+
     setTabOrder(m_list, m_up);
     setTabOrder(m_up, m_down);
 
