@@ -520,7 +520,10 @@ void ZeichneRanggrafikSeite(QPainter& p, const Zustand& z, const Rangliste& r, i
     DruckText(p, 8, Trunc(xT - 0.6 * u), unten, QStringLiteral("Nr."));
     DruckText(p, 8, xV2 + 2 * u, unten, QStringLiteral("Ringe"));
     DruckText(p, 8, Trunc(xS + 2.5 * u), unten, QStringLiteral("Schnitt"));
-    DruckText(p, 8, Trunc(xK + 1.3 * u), Trunc(yT + 0.5 * v),
+    // Clear of the number of shot K, which stands left of its line and may reach past it.
+    const int nachLetzterNummer =
+        K > 0 ? xK - u + DruckBreite(p, 8, QString::asprintf("%2d", K)) + u : 0;
+    DruckText(p, 8, std::max(Trunc(xK + 1.3 * u), nachLetzterNummer), Trunc(yT + 0.5 * v),
               QString::asprintf("Rangfolge nach Finalschuss Nr. %d", K));
     const int yKoepfe = Trunc(yT + 1.3 * v);
     Linie(p, xT - 2 * u, yKoepfe, xR, yKoepfe);

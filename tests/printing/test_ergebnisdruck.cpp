@@ -368,8 +368,21 @@ private Q_SLOTS:
         QVERIFY(s->TextBei(QStringLiteral("sortiert nach Summe Vorergebnis + Finalergebnis"),
                            36 * u, int(yTitel + 0.15 * v)));
         QVERIFY(s->TextBei(QStringLiteral("07/03/2026"), xR - 15 * u, yT - v));
-        QVERIFY(s->TextBei(QStringLiteral("Rangfolge nach Finalschuss Nr. 11"), int(xK + 1.3 * u),
-                           int(yT + 0.5 * v)));
+        // The heading right of the line of shot K, clear of that shot's number.
+        const QList<AufgezeichneterText> titel =
+            s->Texte(QStringLiteral("Rangfolge nach Finalschuss Nr. 11"));
+        QCOMPARE(titel.size(), 1);
+        QCOMPARE(titel[0].oben.y(), int(yT + 0.5 * v));
+        QVERIFY(titel[0].oben.x() >= int(xK + 1.3 * u));
+        AufgezeichneterText nummer{};
+        for (const AufgezeichneterText& t : s->Texte(QStringLiteral("11")))
+            if (t.oben.y() == int(yT + 0.5 * v)) nummer = t;
+        QCOMPARE(nummer.oben.x(), P(0, 11).x() - u);
+        QVERIFY2(nummer.oben.x() + nummer.breite + u / 2 <= titel[0].oben.x(),
+                 qPrintable(QStringLiteral("%1 + %2 vs %3")
+                                .arg(nummer.oben.x())
+                                .arg(nummer.breite)
+                                .arg(titel[0].oben.x())));
         QVERIFY(s->LinieBei(xT - 2 * u, yT, xR, yT));
         QVERIFY(s->LinieBei(xT - 2 * u, yB, xR, yB));
         for (int x : {xT - 2 * u, xN, xV2, xR})
