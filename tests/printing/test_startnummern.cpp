@@ -217,8 +217,8 @@ private Q_SLOTS:
             ZeichneStartnummer(p, z, 4, t);
         }
         const int o = t + 29 * u;
-        const int vorkampf = a4 ? (typ ? H - 8 * u : H - 6 * u)
-                                : int(typ ? o - 7.5 * u : o - 5.5 * u);
+        const int vorkampf =
+            a4 ? (typ ? H - 8 * u : H - 6 * u) : int(typ ? o - 7.5 * u : o - 5.5 * u);
         const int zeile = a4 ? H - 5 * u : int(o - 4.5 * u);
         const int punkte = a4 ? 40 : 30;
         QVERIFY(Mittig(s, QStringLiteral("Vorkampf  395  Ringe"), vorkampf, punkte));
