@@ -487,6 +487,7 @@ void ZeichneRanggrafikSeite(QPainter& p, const Zustand& z, const Rangliste& r, i
     const int n = std::min(Anzahl(z), std::clamp(r.Teilnehmer, 0, MaxTeilnehmer));
     const int K = SchussStand(z);
     const QList<QColor> farben = Ranggrafikfarben(n);
+    const QList<Stechgruppe> gruppen = Stechgruppen(z, sortierung, r.BisSchuss);
 
     const int W = Namensbreite(p, z);
     const int xV = Trunc(13 * u + 0.6 * W);
@@ -540,7 +541,9 @@ void ZeichneRanggrafikSeite(QPainter& p, const Zustand& z, const Rangliste& r, i
         const int slot = r.Rangfolge[f];
         if (slot < 0 || slot >= MaxTeilnehmer) continue;
         const TTeilnehmerSatz& tp = z.WettkampfDaten.Teilnehmer[slot];
-        DruckText(p, 12, Trunc(P(f, K).x() + 1.5 * u), yz, QString::asprintf("%2d", f + 1));
+        // The place shown everywhere else: a tie still open shares its first place.
+        DruckText(p, 12, Trunc(P(f, K).x() + 1.5 * u), yz,
+                  QString::asprintf("%2d", PlatzAnzeigen(z, r, sortierung, f, gruppen).Platz));
         DruckText(p, 12, Trunc(P(f, K).x() + 8.2 * u), yz, TextLesen(tp.Name));
         DruckText(p, 12, xR - 20 * u, yz, QString::asprintf("(%d)", tp.StartNr));
         DruckText(p, 12, xR - 10 * u, yz, Werttext(r.Anzeigewerte[f].Wert, sortierung));

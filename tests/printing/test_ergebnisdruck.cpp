@@ -351,6 +351,27 @@ private Q_SLOTS:
         QCOMPARE(Ranggrafikfarben(n), farben);
     }
 
+    // An open tie shares its first place in the printed graphic as on the screen.
+    void ranggrafikMitOffenemStechen() {
+        Zustand z = Beispiel();
+        for (int slot = 0; slot < z.TeilnehmerAnzahl; ++slot)
+            Schuss(z, slot, 11, 0);
+        const int K = SchussStand(z);
+        QCOMPARE(K, 10);
+        const Rangliste r = Berechne(z, 0, K);
+        auto s = Seite([&](QPainter& p) { ZeichneRanggrafik(p, z, r, 0, kTag); });
+        QStringList plaetze;
+        const QList<AufgezeichneterText> texte = s->texte;
+        for (int platz = 1; platz <= 8; ++platz)
+            for (const AufgezeichneterText& t : texte)
+                if (t.text == QString::asprintf("%2d", platz) && t.punkte == 12) plaetze << t.text;
+        // Start numbers 1-8 on the left, places on the right: 1, 2, 2, 4, 5, 6, 6, 8.
+        QCOMPARE(plaetze.count(QStringLiteral(" 2")), 3);
+        QCOMPARE(plaetze.count(QStringLiteral(" 3")), 1);
+        QCOMPARE(plaetze.count(QStringLiteral(" 6")), 3);
+        QCOMPARE(plaetze.count(QStringLiteral(" 7")), 1);
+    }
+
     void ranggrafik() {
         const Zustand z = Beispiel();
         const int K = 11;
