@@ -164,11 +164,16 @@ void Zuschauerbild::Kopf(QPainter& p, const QRect& bereich) const {
                Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, stand);
 }
 
+QStringList Zuschauerbild::Tabellenkoepfe() const {
+    QStringList titel = Spaltentitel(m_sortierung);
+    // As on the live page.
+    titel[5] = QStringLiteral("Abstand");
+    return titel;
+}
+
 void Zuschauerbild::Tabelle(QPainter& p, const QRect& bereich) const {
     const QList<Tabellenzeile> zeilen = Tabellenzeilen(m_z, m_rangliste, m_sortierung);
-    QStringList titel = Spaltentitel(m_sortierung);
-    // On the big screen the gaps are named, as on the live page.
-    titel[5] = QStringLiteral("Abstand");
+    const QStringList titel = Tabellenkoepfe();
     // Room for at least eight rows, so that a small field does not get giant letters.
     const int anzahl = std::max<int>(zeilen.size(), 8) + 1;
     const int zeilenHoehe = std::max(12, bereich.height() / anzahl);

@@ -157,6 +157,9 @@ void TestZuschauerbild::dreierStechenNachEinemSchuss() {
         stechwerte << zeile.Stechwert;
     }
     QCOMPARE(plaetze, (QStringList{"1", "2", "", "4"}));
+    // Every column of the table has its caption but the place; the gaps are "Abstand".
+    QCOMPARE(b.Tabellenkoepfe(),
+             (QStringList{"", "StartNr.", "Name", "Vor-Erg.", "Summe", "Abstand"}));
     QCOMPARE(stechwerte, (QStringList{"Ss1 10.5", "", "", ""}));
 }
 
