@@ -44,7 +44,7 @@ int Entscheidungsschuss(const Zustand& z, const QList<Stechgruppe>& gruppen, int
                         int slotA, int slotB) {
     for (const Stechgruppe& g : gruppen) {
         if (!g.Teilnehmer.contains(slotA) || !g.Teilnehmer.contains(slotB)) continue;
-        for (const OffenesStechen& o : g.Offen)
+        for (const auto& o : g.Offen)
             if (o.Teilnehmer.contains(slotA) && o.Teilnehmer.contains(slotB)) return 0;
         // Apart: until the shot that split them both fired the same keys.
         const TTeilnehmerSatz* tn = z.WettkampfDaten.Teilnehmer;
@@ -59,7 +59,7 @@ int Entscheidungsschuss(const Zustand& z, const QList<Stechgruppe>& gruppen, int
 
 bool ImOffenenStechen(const QList<Stechgruppe>& gruppen, int slot) {
     for (const Stechgruppe& g : gruppen)
-        for (const OffenesStechen& o : g.Offen)
+        for (const auto& o : g.Offen)
             if (o.Schuss > 0 && o.Teilnehmer.contains(slot)) return true;
     return false;
 }
@@ -67,7 +67,7 @@ bool ImOffenenStechen(const QList<Stechgruppe>& gruppen, int slot) {
 QList<int> OffeneStechplaetze(const QList<Stechgruppe>& gruppen) {
     QList<int> plaetze;
     for (const Stechgruppe& g : gruppen)
-        for (const OffenesStechen& o : g.Offen)
+        for (const auto& o : g.Offen)
             if (o.Schuss > 0) plaetze.append(o.ErsterPlatz + 1);
     std::sort(plaetze.begin(), plaetze.end());
     return plaetze;
