@@ -103,7 +103,7 @@ void Ranggrafik::Zeilentexte(QPainter& p, int platz, int slot, int bisSchuss, co
     const QPoint q = m_raster[platz][bisSchuss];
     const TTeilnehmerSatz& t = m_z.WettkampfDaten.Teilnehmer[slot];
     // A standing tie shows its first place for all its finalists, a decided one each his own.
-    const int gezeigt = PlatzAnzeigen(m_z, m_r, m_sortierung, platz).Platz;
+    const int gezeigt = PlatzAnzeigen(m_z, m_r, m_sortierung, platz, m_gruppen).Platz;
     const QString nummer = QString::asprintf("%2d   ", gezeigt);
     Text(p, q.x() + 7, q.y(), nummer, farbe, false);
     QFont schrift;
@@ -165,6 +165,8 @@ void Ranggrafik::ZeichneNeu(QPainter& p, QSize flaeche, int h, int bisSchuss, co
     for (int r = 0; r < MaxTeilnehmer; ++r)
         for (int c = 0; c <= SchussAnzahl; ++c)
             m_raster[r][c] = QPoint(kLinks + c * dx, kOben + r * dy);
+
+    m_gruppen = Stechgruppen(m_z, m_sortierung, m_r.BisSchuss);
 
     // The values and gaps always stay inside the surface; the names give way to them.
     int abstaende = 0;

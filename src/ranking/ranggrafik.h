@@ -5,6 +5,7 @@
 // the bitmap and steps the highlight over it.
 
 #include "rangfolge.h"
+#include "stechen.h"
 
 #include <QColor>
 #include <QFont>
@@ -75,6 +76,7 @@ private:
     int m_sortierung = 0;
     int m_namensBreite = 0;
     int m_namensPlatz = 0;
+    QList<Stechgruppe> m_gruppen; // the ties of the last full drawing, for the shown places
     QColor m_hintergrund{255, 255, 220};
     QColor m_pinsel{255, 255, 220}; // text background, as the brush is
     QPoint m_raster[MaxTeilnehmer][SchussAnzahl + 1];
