@@ -4,7 +4,7 @@ set -euo pipefail
 pakete=(
   cmake ninja-build g++ clang libclang-rt-14-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-multimedia-dev
-  qt6-translations-l10n libgl-dev fonts-liberation2
+  qt6-translations-l10n libgl-dev fonts-liberation2 libqt6sql6-sqlite
   gstreamer1.0-plugins-base
   xvfb openbox
   dpkg-dev file

@@ -5,6 +5,7 @@
 #include "audience/zuschauerbild.h"
 
 #include "core/text1252.h"
+#include "support/ausscheidungsbeispiel.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -58,6 +59,26 @@ BENCHMARK(NachEinemSchuss)
     ->ArgsProduct({{0, 1}, {0, 1}})
     ->ArgNames({"grafik", "seite"})
     ->Unit(benchmark::kMillisecond);
+
+// The elimination final after shot 22 (six eliminated, the bronze fixed) and during the
+// open shoot-off after 12, with the range command and the countdown beside it.
+void Ausscheidung(benchmark::State& state) {
+    Zustand z;
+    z.Ausscheidung =
+        test::AusscheidungsBeispiel(state.range(0) == 0 ? 22 : 12, state.range(0) == 0);
+    z.Melder->MeldeKommando(QStringLiteral("Für den nächsten Wettkampfschuss – Laden"));
+    Zuschauerbild ansicht(z);
+    ansicht.SetzeZeit(Zeitart::Schusszeit, QStringLiteral("42"), true);
+    QImage bild(1920, 1080, QImage::Format_RGB32);
+    for (auto _ : state) {
+        ansicht.Aktualisieren();
+        QPainter p(&bild);
+        ansicht.Zeichnen(p, bild.size());
+        p.end();
+        benchmark::DoNotOptimize(bild.constBits());
+    }
+}
+BENCHMARK(Ausscheidung)->Arg(0)->Arg(1)->ArgName("stechen")->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -101,6 +101,12 @@ void SchussKomplett(benchmark::State& state) {
     Schussjournal j(p);
     j.SetPfad(Schussjournal::PfadZu(z.ArbeitsdateiPfad));
     for (auto _ : state) {
+        // Every shot lands in a slot: past the final shots, with nobody tied, none would.
+        if (z.AktSchuss >= FinalschussAnzahl - 1) {
+            z.AktSchuss = 0;
+            z.AktTeilnehmer = 0;
+            z.WettkampfDaten.Teilnehmer[0].Schuss[0].LageGueltig = 0;
+        }
         const Lesung l = Rm3TextLesen(kText);
         const Speicherung s = SchussSchreiben(z, l.schuss);
         j.Gespeichert(z, QStringLiteral("Disag RM III"), kText, s);

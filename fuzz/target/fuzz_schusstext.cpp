@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
             std::abort();
         if (z.WettkampfDaten.Teilnehmer[s.teilnehmer].Schuss[s.schuss].Ringe != l.schuss.Ringe)
             std::abort();
-    } else if (z.TeilnehmerAnzahl != 0) {
+    } else if (z.TeilnehmerAnzahl != 0 && !s.keinStechschuss) {
         std::abort();
     }
     return 0;

@@ -12,13 +12,17 @@
 #include "settings/einstellungsdialog.h"
 #include "target/scheibenbild.h"
 #include "target/scheibenfenster.h"
+#include "target/schussjournal.h"
+#include "timers/kommandofenster.h"
 #include "timers/timerfenster.h"
 #include "timers/vbtimerfenster.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QMenuBar>
 #include <QPointer>
+#include <QStandardPaths>
 #include <QTimer>
 
 namespace tarvik {
@@ -26,7 +30,8 @@ namespace tarvik {
 namespace {
 
 // "Zuschaueranzeige" in the main window's menu bar, before "Hilfe": opens and closes the
-// audience display. Started with --zuschauer, the display opens at once.
+// audience display, with Ctrl+F12 from every window made before it. Started with --zuschauer,
+// the display opens at once.
 void ZuschaueranzeigeEinrichten(Fensterumfeld& u) {
     QPointer<TFormZuschauer> anzeige = new TFormZuschauer(u.z, &u.hauptfenster);
     // After a machine shot the audience sees that finalist's target with the new hit.
@@ -43,6 +48,11 @@ void ZuschaueranzeigeEinrichten(Fensterumfeld& u) {
     for (QAction* a : leiste->actions())
         if (a->menu() && a->text() == QStringLiteral("Hilfe")) vor = a;
     leiste->insertAction(vor, aktion);
+    // The same key from every window: the grid, the target window, the timers and the sorted
+    // output run modally, and a shortcut of the main window is dead behind them. The dialogs
+    // they open themselves (a finalist, a start value, the shoot-off notice) are included.
+    for (QDialog* fenster : u.hauptfenster.findChildren<QDialog*>())
+        fenster->addAction(aktion);
     QObject::connect(aktion, &QAction::toggled, anzeige, [anzeige](bool an) {
         if (!anzeige) return;
         if (an && !anzeige->isVisible())
@@ -56,6 +66,41 @@ void ZuschaueranzeigeEinrichten(Fensterumfeld& u) {
         QTimer::singleShot(0, aktion, [aktion] { aktion->setChecked(true); });
 }
 
+// The range commands of the elimination final: "Kommandos Strg+K" in the main window's menu bar
+// and in the target window's, where the panel is used while that window runs.
+void KommandosEinrichten(Fensterumfeld& u, TFormScheibe* scheibe, TFormTimer* schusszeit,
+                         TFormVbTimer* vorbereitung) {
+    QPointer<TFormKommandos> panel = new TFormKommandos(u.z, &u.hauptfenster);
+    panel->SetzeTimer(schusszeit, vorbereitung);
+    panel->SetzeSprecher(QStandardPaths::findExecutable(QStringLiteral("espeak-ng")));
+    auto aktion = [panel](QWidget* besitzer) {
+        auto* a = new QAction(QStringLiteral("&Kommandos Strg+K"), besitzer);
+        a->setObjectName(QStringLiteral("Kommandos"));
+        a->setStatusTip(QStringLiteral("Kommandos des Finales ansagen"));
+        a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+        a->setShortcutContext(Qt::WindowShortcut);
+        QObject::connect(a, &QAction::triggered, panel, [panel, besitzer] {
+            if (panel) panel->Oeffnen(besitzer);
+        });
+        return a;
+    };
+    QMenuBar* leiste = u.hauptfenster.menuBar();
+    QAction* vor = nullptr;
+    for (QAction* a : leiste->actions())
+        if (a->menu() && a->text() == QStringLiteral("Hilfe")) vor = a;
+    leiste->insertAction(vor, aktion(&u.hauptfenster));
+    if (scheibe) {
+        QAction* a = aktion(scheibe);
+        scheibe->addAction(a);
+        if (auto* menue = scheibe->findChild<QMenuBar*>(QStringLiteral("MainMenu1"))) {
+            QAction* hilfe = nullptr;
+            for (QAction* b : menue->actions())
+                if (b->objectName() == QStringLiteral("HilfeF11")) hilfe = b;
+            menue->insertAction(hilfe, a);
+        }
+    }
+}
+
 } // namespace
 
 QList<Fensterbauer> AlleFenster(std::optional<quint16> live) {
@@ -65,6 +110,8 @@ QList<Fensterbauer> AlleFenster(std::optional<quint16> live) {
     auto ergebnisse = std::make_shared<QPointer<TFormErgebnisse>>();
     auto ausgabe = std::make_shared<QPointer<TFormAusgabe>>();
     auto scheibe = std::make_shared<QPointer<TFormScheibe>>();
+    auto schusszeit = std::make_shared<QPointer<TFormTimer>>();
+    auto vorbereitung = std::make_shared<QPointer<TFormVbTimer>>();
     return {
         [teilnehmer](Fensterumfeld& u) {
             *teilnehmer = new TFormTeilnehmer(u.z, u.p, &u.hauptfenster);
@@ -76,6 +123,18 @@ QList<Fensterbauer> AlleFenster(std::optional<quint16> live) {
         },
         [ergebnisse, scheibe](Fensterumfeld& u) {
             *scheibe = new TFormScheibe(u.z, u.p, &u.hauptfenster);
+            // A cell text the end of the program leaves behind goes to the shot journal.
+            if (*ergebnisse)
+                (*ergebnisse)
+                    ->setZelleVerworfen([&z = u.z, &p = u.p](int t, int s, const QString& text) {
+                        Schussjournal journal(p);
+                        journal.SetPfad(Schussjournal::PfadZu(z.ArbeitsdateiPfad));
+                        journal.Schreiben(QStringLiteral("VERWORFEN"), QStringLiteral("-"),
+                                          SlotText(z, t, s) +
+                                              QStringLiteral(": \"%1\" beim Programmende "
+                                                             "nicht gespeichert")
+                                                  .arg(text));
+                    });
             if (*ergebnisse)
                 (*ergebnisse)->setScheibeOeffnen([fenster = QPointer<TFormScheibe>(*scheibe)] {
                     if (fenster) fenster->exec();
@@ -93,8 +152,9 @@ QList<Fensterbauer> AlleFenster(std::optional<quint16> live) {
         // The countdowns: F6 from the grid, the target window and the sorted output, F10 from
         // the grid, the target window and the participant list. Each caller keeps its machine
         // connection while a timer is shown.
-        [ergebnisse, scheibe, ausgabe](Fensterumfeld& u) {
+        [ergebnisse, scheibe, ausgabe, schusszeit](Fensterumfeld& u) {
             QPointer<TFormTimer> timer = new TFormTimer(u.z, u.p, &u.hauptfenster);
+            *schusszeit = timer;
             if (*ergebnisse)
                 (*ergebnisse)->setTimerSchusszeitOeffnen([timer, ergebnisse] {
                     if (timer) timer->Zeigen(*ergebnisse);
@@ -108,8 +168,9 @@ QList<Fensterbauer> AlleFenster(std::optional<quint16> live) {
                     if (timer) timer->Zeigen(*ausgabe);
                 });
         },
-        [teilnehmer, ergebnisse, scheibe](Fensterumfeld& u) {
+        [teilnehmer, ergebnisse, scheibe, vorbereitung](Fensterumfeld& u) {
             QPointer<TFormVbTimer> vb = new TFormVbTimer(u.z, u.p, &u.hauptfenster);
+            *vorbereitung = vb;
             if (*ergebnisse)
                 (*ergebnisse)->setTimerVorbereitungOeffnen([vb, ergebnisse] {
                     if (vb) vb->Zeigen(*ergebnisse);
@@ -122,6 +183,9 @@ QList<Fensterbauer> AlleFenster(std::optional<quint16> live) {
                 (*teilnehmer)->setVorbereitungsTimerHandler([vb](QWidget* eltern) {
                     if (vb) vb->Zeigen(eltern);
                 });
+        },
+        [scheibe, schusszeit, vorbereitung](Fensterumfeld& u) {
+            KommandosEinrichten(u, *scheibe, *schusszeit, *vorbereitung);
         },
         [teilnehmer](Fensterumfeld& u) {
             QPointer<TFormTlnStNrPrint> karten = new TFormTlnStNrPrint(u.z, u.p, &u.hauptfenster);

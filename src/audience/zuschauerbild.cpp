@@ -23,6 +23,15 @@ constexpr QColor kGitter{200, 200, 170};
 constexpr QColor kStechen{200, 0, 0};
 constexpr QColor kZeitGrund{0, 0, 0};
 constexpr QColor kZeitSchrift{255, 255, 0};
+// The elimination final: the command, eliminated finalists, the place under threat, medals.
+constexpr QColor kKommando{0, 90, 40};
+constexpr QColor kAusgeschieden{70, 70, 70};
+constexpr QColor kGrauGrund{226, 226, 222};
+constexpr QColor kGrauSchrift{125, 125, 125};
+constexpr QColor kGefahr{255, 218, 200};
+constexpr QColor kGold{212, 175, 55};
+constexpr QColor kSilber{192, 192, 192};
+constexpr QColor kBronze{205, 127, 50};
 
 QFont Schrift(int pixel, bool fett = false) {
     return SansSerif(std::max(pixel, 6), fett);
@@ -59,6 +68,14 @@ QString Ordnungstext(int sortierung) {
 } // namespace
 
 void Zuschauerbild::Aktualisieren() {
+    if (m_z.Ausscheidung) {
+        m_af = BerechneAusscheidungsAnzeige(*m_z.Ausscheidung);
+        m_bisSchuss = m_af->NachSchuss;
+        m_stechende.clear();
+        m_stechplaetze.clear();
+        return;
+    }
+    m_af.reset();
     m_sortierung = std::clamp(m_z.AnsichtSortierung, 0, 2);
     m_grafik = m_z.AnsichtGrafik;
     m_bisSchuss = std::clamp(SchussStand(m_z), 0, int(SchussAnzahl));
@@ -105,17 +122,41 @@ void Zuschauerbild::Zeichnen(QPainter& p, QSize flaeche) const {
 
     QRect stand = Standbereich(flaeche);
     const int kopfHoehe = std::max(24, flaeche.height() / 9);
-    Kopf(p, QRect(stand.left(), 0, stand.width(), kopfHoehe));
-    stand.setTop(kopfHoehe);
-    if (StechschussFaellig()) {
-        const int hoehe = std::max(40, flaeche.height() / 5);
-        Stechschuss(p, QRect(stand.left(), stand.bottom() - hoehe + 1, stand.width(), hoehe));
-        stand.setBottom(stand.bottom() - hoehe);
+    if (m_af) {
+        AFKopf(p, QRect(stand.left(), 0, stand.width(), kopfHoehe));
+        stand.setTop(kopfHoehe);
+        const int band = std::max(30, flaeche.height() / 9);
+        const QString kommando = Kommando();
+        if (!kommando.isEmpty()) {
+            Band(p, QRect(stand.left(), stand.top(), stand.width(), band), kKommando, kommando);
+            stand.setTop(stand.top() + band);
+        }
+        // The shoot-off outranks the elimination it is for; the podium needs no banner.
+        const QString meldung = !m_af->Stechen.isEmpty() ? m_af->Stechen
+                                : m_af->Beendet          ? QString()
+                                                         : m_af->Ausscheidung;
+        if (!meldung.isEmpty()) {
+            Band(p, QRect(stand.left(), stand.bottom() - band + 1, stand.width(), band),
+                 m_af->Stechen.isEmpty() ? kAusgeschieden : kStechen, meldung);
+            stand.setBottom(stand.bottom() - band);
+        }
+        if (m_af->Beendet)
+            AFPodest(p, stand);
+        else
+            AFTabelle(p, stand);
+    } else {
+        Kopf(p, QRect(stand.left(), 0, stand.width(), kopfHoehe));
+        stand.setTop(kopfHoehe);
+        if (StechschussFaellig()) {
+            const int hoehe = std::max(40, flaeche.height() / 5);
+            Stechschuss(p, QRect(stand.left(), stand.bottom() - hoehe + 1, stand.width(), hoehe));
+            stand.setBottom(stand.bottom() - hoehe);
+        }
+        if (m_grafik)
+            GrafikZeichnen(p, stand);
+        else
+            Tabelle(p, stand);
     }
-    if (m_grafik)
-        GrafikZeichnen(p, stand);
-    else
-        Tabelle(p, stand);
 
     const QRect seite = Seitenbereich(flaeche);
     if (!seite.isEmpty()) {
@@ -404,6 +445,216 @@ void Zuschauerbild::Scheibe(QPainter& p, const QRect& bereich) const {
                       innen.bottom() - bild.bottom());
     p.setFont(Schrift(PassendeGroesse(wert, unten.size(), true, unten.height()), true));
     p.drawText(unten, Qt::AlignCenter | Qt::TextSingleLine, wert);
+}
+
+QString Zuschauerbild::Kommando() const {
+    return m_af ? m_z.Melder->AktuellesKommando() : QString();
+}
+
+void Zuschauerbild::AFKopf(QPainter& p, const QRect& bereich) const {
+    const Ausscheidungsfinale& f = *m_z.Ausscheidung;
+    QString titel = f.Kopfzeilen[1].trimmed();
+    if (titel.isEmpty()) titel = f.Kopfzeilen[0].trimmed();
+    if (titel.isEmpty()) titel = f.Kurs.Bezeichnung;
+    QString zweite = m_af->Stand;
+    // A series is named; a single shot is what "nach Schuss k" already says.
+    if (!m_af->Abschnitt.isEmpty() && !m_af->Beendet && m_af->SchussTitel.size() > 1)
+        zweite += QStringLiteral("  ·  ") + m_af->Abschnitt;
+    if (m_af->Beendet) zweite = QStringLiteral("Endergebnis");
+    if (!f.Kurs.Bezeichnung.isEmpty() && titel != f.Kurs.Bezeichnung)
+        zweite += QStringLiteral("  ·  ") + f.Kurs.Bezeichnung;
+
+    p.fillRect(bereich, kKopf);
+    const int rand = std::max(4, bereich.height() / 10);
+    const QRect innen = bereich.adjusted(rand * 2, rand, -rand * 2, -rand);
+    const int zeile = innen.height() / 2;
+    p.setPen(Qt::white);
+    const int obenGroesse = PassendeGroesse(titel, QSize(innen.width(), zeile), true, zeile);
+    p.setFont(Schrift(obenGroesse, true));
+    p.drawText(QRect(innen.left(), innen.top(), innen.width(), zeile),
+               Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, titel);
+    p.setPen(QColor(220, 220, 255));
+    p.setFont(Schrift(PassendeGroesse(zweite, QSize(innen.width(), zeile), false,
+                                      std::min(zeile * 8 / 10, obenGroesse))));
+    p.drawText(QRect(innen.left(), innen.top() + zeile, innen.width(), zeile),
+               Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, zweite);
+}
+
+void Zuschauerbild::Band(QPainter& p, const QRect& bereich, const QColor& grund,
+                         const QString& text) const {
+    p.fillRect(bereich, grund);
+    const int rand = std::max(4, bereich.height() / 8);
+    const QRect innen = bereich.adjusted(rand * 2, rand, -rand * 2, -rand);
+    p.setPen(Qt::white);
+    p.setFont(Schrift(PassendeGroesse(text, innen.size(), true, innen.height() * 8 / 10), true));
+    p.drawText(innen, Qt::AlignCenter | Qt::TextSingleLine, text);
+}
+
+void Zuschauerbild::AFTabelle(QPainter& p, const QRect& bereich) const {
+    const QList<AnzeigeZeile>& zeilen = m_af->Zeilen;
+    if (zeilen.isEmpty()) {
+        p.setPen(QColor(60, 60, 60));
+        p.setFont(Schrift(std::max(8, bereich.height() / 14)));
+        p.drawText(bereich, Qt::AlignCenter | Qt::TextSingleLine,
+                   QStringLiteral("Noch keine Finalisten"));
+        return;
+    }
+    const int anzahl = std::max<int>(zeilen.size(), 8) + 1;
+    const int zeilenHoehe = std::max(12, bereich.height() / anzahl);
+    const int rand = std::max(6, bereich.width() / 60);
+    const int schuesse = std::max<int>(1, m_af->SchussTitel.size());
+
+    // Columns: place, name (with the shoot-off values), the stretch's shots, total, gap. The
+    // numbers are measured in the row font, the name takes the rest; a narrow surface (the side
+    // panel open) shrinks the font instead of cutting the numbers.
+    int pixel = std::max(8, zeilenHoehe * 58 / 100);
+    int platzB = 0, schussB = 0, summeB = 0, abstandB = 0, luft = 0, nameB = 0;
+    for (int versuch = 0; versuch < 4; ++versuch) {
+        const QFontMetrics fm(Schrift(pixel, true));
+        const QFontMetrics klein(Schrift(pixel * 8 / 10, true));
+        luft = fm.horizontalAdvance(QStringLiteral("  "));
+        platzB = fm.horizontalAdvance(QStringLiteral("8."));
+        schussB = klein.horizontalAdvance(QStringLiteral("10.9")) + luft / 2;
+        summeB = fm.horizontalAdvance(QStringLiteral("254.9"));
+        abstandB = klein.horizontalAdvance(QStringLiteral("nach 22"));
+        const int fest = platzB + schuesse * schussB + summeB + abstandB + 5 * luft;
+        nameB = bereich.width() - 2 * rand - fest;
+        int namen = 0;
+        for (const AnzeigeZeile& z : zeilen)
+            namen = std::max(namen, fm.horizontalAdvance(z.Name));
+        if (nameB >= std::min(namen, bereich.width() / 4) || pixel <= 8) break;
+        pixel = std::max(8, pixel * 85 / 100);
+    }
+    nameB = std::max(nameB, 1);
+    const QFont fett = Schrift(pixel, true);
+    const QFont klein = Schrift(pixel * 8 / 10, true);
+    const int xPlatz = bereich.left() + rand;
+    const int xName = xPlatz + platzB + luft;
+    const int xSchuss = xName + nameB + luft;
+    const int xSumme = xSchuss + schuesse * schussB + luft;
+    const int xAbstand = xSumme + summeB + luft;
+
+    int y = bereich.top();
+    p.setPen(QColor(60, 60, 60));
+    p.setFont(Schrift(pixel * 7 / 10, true));
+    p.drawText(QRect(xName, y, nameB, zeilenHoehe), Qt::AlignLeft | Qt::AlignVCenter,
+               m_af->Abschnitt);
+    for (int i = 0; i < m_af->SchussTitel.size(); ++i)
+        p.drawText(QRect(xSchuss + i * schussB, y, schussB, zeilenHoehe), Qt::AlignCenter,
+                   m_af->SchussTitel[i]);
+    p.drawText(QRect(xSumme, y, summeB, zeilenHoehe), Qt::AlignRight | Qt::AlignVCenter,
+               QStringLiteral("Summe"));
+    p.drawText(QRect(xAbstand, y, abstandB, zeilenHoehe), Qt::AlignCenter,
+               QStringLiteral("Abstand"));
+    y += zeilenHoehe;
+    p.setPen(QPen(kGitter, std::max(1, zeilenHoehe / 30)));
+    p.drawLine(bereich.left() + rand, y, bereich.right() - rand, y);
+
+    for (const AnzeigeZeile& z : zeilen) {
+        const bool raus = z.AusgeschiedenNach != 0;
+        const QRect reihe(bereich.left(), y + 1, bereich.width(), zeilenHoehe - 1);
+        if (raus)
+            p.fillRect(reihe, kGrauGrund);
+        else if (z.Gefaehrdet)
+            p.fillRect(reihe, kGefahr);
+        const QColor farbe = raus ? kGrauSchrift : z.ImStechen ? kStechen : QColor(Qt::black);
+        p.setPen(farbe);
+        p.setFont(fett);
+        if (m_af->NachSchuss > 0)
+            p.drawText(QRect(xPlatz, y, platzB, zeilenHoehe), Qt::AlignRight | Qt::AlignVCenter,
+                       QStringLiteral("%1.").arg(z.Platz));
+        // The medal of the bronze place shows once it is fixed.
+        int nameRaum = nameB;
+        if (z.Medaille == 3) {
+            const int d = zeilenHoehe * 5 / 10;
+            p.save();
+            p.setPen(Qt::NoPen);
+            p.setBrush(kBronze);
+            p.drawEllipse(QRect(xName + nameB - d, y + (zeilenHoehe - d) / 2, d, d));
+            p.restore();
+            nameRaum -= d + luft / 2;
+        }
+        if (!z.Stechschuesse.isEmpty()) {
+            const QString stechen =
+                QStringLiteral("(%1)").arg(z.Stechschuesse.join(QLatin1Char(' ')));
+            p.save();
+            p.setFont(klein);
+            p.setPen(raus ? kGrauSchrift : kStechen);
+            p.drawText(QRect(xName, y, nameRaum, zeilenHoehe),
+                       Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, stechen);
+            nameRaum -= QFontMetrics(klein).horizontalAdvance(stechen) + luft / 2;
+            p.restore();
+        }
+        p.drawText(QRect(xName, y, std::max(1, nameRaum), zeilenHoehe),
+                   Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                   QFontMetrics(fett).elidedText(z.Name, Qt::ElideRight, std::max(1, nameRaum)));
+        p.setFont(klein);
+        for (int i = 0; i < z.Schuesse.size(); ++i)
+            p.drawText(QRect(xSchuss + i * schussB, y, schussB, zeilenHoehe), Qt::AlignCenter,
+                       z.Schuesse[i]);
+        p.setFont(fett);
+        p.drawText(QRect(xSumme, y, summeB, zeilenHoehe), Qt::AlignRight | Qt::AlignVCenter,
+                   z.SummeText);
+        p.setFont(klein);
+        p.drawText(QRect(xAbstand, y, abstandB, zeilenHoehe), Qt::AlignCenter,
+                   raus ? QStringLiteral("nach %1").arg(z.AusgeschiedenNach) : z.Abstand);
+        y += zeilenHoehe;
+        p.setPen(QPen(kGitter, 1));
+        p.drawLine(bereich.left() + rand, y, bereich.right() - rand, y);
+    }
+}
+
+void Zuschauerbild::AFPodest(QPainter& p, const QRect& bereich) const {
+    // Three steps, the winner in the middle and highest; the other places in a line below.
+    const int rand = std::max(8, bereich.width() / 40);
+    const QRect innen = bereich.adjusted(rand, rand, -rand, -rand);
+    const int stufenBreite = innen.width() / 3;
+    const int hoehe = innen.height() * 78 / 100;
+    const int rest = innen.height() - hoehe;
+    const int stufe[3] = {hoehe * 55 / 100, hoehe * 42 / 100, hoehe * 32 / 100}; // 1, 2, 3
+    const int spalte[3] = {1, 0, 2};
+    const QColor farbe[3] = {kGold, kSilber, kBronze};
+    const int textHoehe = std::max(12, (hoehe - stufe[0]) / 3);
+    for (const AnzeigeZeile& z : m_af->Podest) {
+        const int i = std::clamp(z.Medaille, 1, 3) - 1;
+        const int x = innen.left() + spalte[i] * stufenBreite;
+        const QRect block(x + stufenBreite / 20, innen.top() + hoehe - stufe[i],
+                          stufenBreite - stufenBreite / 10, stufe[i]);
+        p.fillRect(block, farbe[i]);
+        p.setPen(Qt::white);
+        p.setFont(Schrift(std::max(10, stufe[i] * 6 / 10), true));
+        p.drawText(block, Qt::AlignCenter, QString::number(i + 1));
+        const QRect name(block.left(), block.top() - 2 * textHoehe, block.width(), textHoehe);
+        p.setPen(Qt::black);
+        p.setFont(Schrift(PassendeGroesse(z.Name, name.size(), true, textHoehe * 8 / 10), true));
+        p.drawText(name, Qt::AlignCenter | Qt::TextSingleLine, z.Name);
+        const QRect summe(block.left(), block.top() - textHoehe, block.width(), textHoehe);
+        p.setPen(QColor(60, 60, 60));
+        p.setFont(Schrift(textHoehe * 6 / 10, true));
+        p.drawText(summe, Qt::AlignCenter | Qt::TextSingleLine, z.SummeText);
+    }
+    // Places 4 and below side by side under the podium: place, name, total.
+    QList<const AnzeigeZeile*> andere;
+    for (const AnzeigeZeile& z : m_af->Zeilen)
+        if (z.Medaille == 0) andere << &z;
+    if (andere.isEmpty()) return;
+    const int zelle = innen.width() / std::max<int>(andere.size(), 5);
+    const QRect unten(innen.left(), innen.top() + hoehe + rest / 6, innen.width(), rest * 2 / 3);
+    int groesse = unten.height() / 2;
+    for (const AnzeigeZeile* z : andere)
+        groesse =
+            std::min(groesse, PassendeGroesse(z->Name, QSize(zelle * 9 / 10, unten.height() / 2),
+                                              false, unten.height() / 2));
+    p.setPen(kGrauSchrift);
+    for (int i = 0; i < andere.size(); ++i) {
+        const QRect feld(unten.left() + i * zelle, unten.top(), zelle, unten.height() / 2);
+        p.setFont(Schrift(groesse, true));
+        p.drawText(feld, Qt::AlignCenter | Qt::TextSingleLine,
+                   QStringLiteral("%1.").arg(andere[i]->Platz));
+        p.setFont(Schrift(groesse));
+        p.drawText(feld.translated(0, feld.height()), Qt::AlignCenter | Qt::TextSingleLine,
+                   andere[i]->Name);
+    }
 }
 
 } // namespace tarvik

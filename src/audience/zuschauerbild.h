@@ -4,11 +4,14 @@
 //   zuschauerbild.h      what the audience sees, drawn on any QPainter at any size: the
 //                        standings after the last stored shot (table or graphic, in the view
 //                        the operator last chose), the shoot-off notice, the running countdown
-//                        and, for a few seconds after a machine shot, that finalist's target
+//                        and, for a few seconds after a machine shot, that finalist's target;
+//                        for the elimination final its standings with the stretch's shots,
+//                        eliminations, shoot-offs, the range command and the podium
 //   zuschauerfenster.h   TFormZuschauer, the frameless window on the second screen
 //
 // Everything is computed from the state; the window only tells the picture what changed.
 
+#include "ranking/ausscheidungsanzeige.h"
 #include "ranking/rangfolge.h"
 
 #include "core/aenderungen.h"
@@ -19,6 +22,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class QPainter;
 
@@ -53,7 +57,13 @@ public:
     const Rangliste& Ergebnis() const { return m_rangliste; }
     // A shoot-off is due or going on: finalists tied after the tenth shot whose tie no
     // shoot-off shot has decided yet (or who have not all fired the same shoot-off shots).
-    bool StechschussFaellig() const { return !m_stechende.isEmpty(); }
+    bool StechschussFaellig() const {
+        return m_af ? !m_af->Stechen.isEmpty() : !m_stechende.isEmpty();
+    }
+    // The elimination final's view when one is loaded.
+    const AusscheidungsAnzeige* Ausscheidung() const { return m_af ? &*m_af : nullptr; }
+    // The range command shown large (the elimination final's).
+    QString Kommando() const;
     // The finalists (slots) of the open shoot-off in place order, and the places it is for.
     const QList<int>& Stechende() const { return m_stechende; }
     const QList<int>& Stechplaetze() const { return m_stechplaetze; }
@@ -75,6 +85,10 @@ private:
     void StechenBestimmen();
     void Zeit(QPainter& p, const QRect& bereich) const;
     void Scheibe(QPainter& p, const QRect& bereich) const;
+    void AFKopf(QPainter& p, const QRect& bereich) const;
+    void AFTabelle(QPainter& p, const QRect& bereich) const;
+    void AFPodest(QPainter& p, const QRect& bereich) const;
+    void Band(QPainter& p, const QRect& bereich, const QColor& grund, const QString& text) const;
 
     const Zustand& m_z;
     Rangliste m_rangliste;
@@ -87,6 +101,7 @@ private:
     Zuschauerschuss m_schuss;
     QList<int> m_stechende;
     QList<int> m_stechplaetze;
+    std::optional<AusscheidungsAnzeige> m_af;
 };
 
 } // namespace tarvik

@@ -85,8 +85,10 @@ void TFormZuschauer::Oeffnen() {
 void TFormZuschauer::BeiAenderung(Aenderung art, int teilnehmer, int schuss) {
     if (art == Aenderung::Einstellungen) return;
     m_ansicht.Aktualisieren();
-    if (art == Aenderung::Maschinenschuss && m_einstellungen.ScheibeSekunden > 0 &&
-        teilnehmer >= 0 && teilnehmer < MaxTeilnehmer && schuss >= 0 && schuss < SchussAnzahl) {
+    // The target beside the standings is drawn from the classic final's records.
+    if (art == Aenderung::Maschinenschuss && !m_z.Ausscheidung &&
+        m_einstellungen.ScheibeSekunden > 0 && teilnehmer >= 0 && teilnehmer < MaxTeilnehmer &&
+        schuss >= 0 && schuss < SchussAnzahl) {
         Zuschauerschuss s;
         s.Teilnehmer = teilnehmer;
         s.Schuss = schuss;

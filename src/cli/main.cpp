@@ -2,6 +2,7 @@
 // to the scoring machines without any window.
 
 #include "ausgabe.h"
+#include "ausscheidung.h"
 #include "drucke.h"
 #include "maschine.h"
 #include "rangliste.h"
@@ -28,6 +29,7 @@ const Befehl kBefehle[] = {
     {"zeige", &tarvik::cli::BefehlZeige, "zeige DATEI"},
     {"rangliste", &tarvik::cli::BefehlRangliste,
      "rangliste DATEI --ordnung 0|1|2 --nach-schuss N [--format text|csv|json|html]"},
+    {"erzeuge", &tarvik::cli::BefehlErzeuge, "erzeuge AUS.tfinale --aus FINALE.json [--ersetzen]"},
     {"maschine", &tarvik::cli::BefehlMaschine,
      "maschine test|suche|empfang [--typ 0|1|2] [--port P]..."},
     {"drucke", &tarvik::cli::BefehlDrucke,

@@ -1,6 +1,7 @@
 #include "rangliste.h"
 
 #include "ausgabe.h"
+#include "ausscheidung.h"
 #include "ranking/jsonschreiber.h"
 
 #include "core/finaldatei.h"
@@ -93,6 +94,14 @@ QByteArray RanglisteAlsJson(const Rangliste& r, int sortierung, int bisSchuss) {
 }
 
 int BefehlRangliste(const QStringList& argumente) {
+    // An elimination final's file (a database) takes that final's command.
+    for (int i = 0; i < argumente.size(); ++i) {
+        const std::optional<Argument> a = ArgumentLesen(argumente, i);
+        if (a && !a->option) {
+            if (IstDatenbankdatei(a->name)) return RanglisteAusscheidung(argumente);
+            break;
+        }
+    }
     QString datei;
     std::optional<int> sortierung;
     std::optional<int> bisSchuss;

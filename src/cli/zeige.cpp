@@ -1,6 +1,7 @@
 #include "zeige.h"
 
 #include "ausgabe.h"
+#include "ausscheidung.h"
 #include "ranking/jsonschreiber.h"
 
 #include "core/dateihilfen.h"
@@ -128,6 +129,7 @@ int BefehlZeige(const QStringList& argumente) {
         Fehler(QStringLiteral("Die Datei \"%1\" kann nicht geöffnet werden.").arg(pfad));
         return 2;
     }
+    if (roh.startsWith(QByteArray("SQLite format 3\0", 16))) return ZeigeAusscheidung(pfad);
     // A file cut short is shown (older tools write such files), the missing part as zeros,
     // but not without a word.
     auto kurzWarnen = [&](qsizetype soll) {

@@ -1,5 +1,6 @@
 #include "aenderungen.h"
 
+#include "ausscheidungsdatei.h"
 #include "finaldatei.h"
 #include "konfiguration.h"
 #include "plattform.h"
@@ -38,6 +39,11 @@ void Aenderungsmelder::MeldeZeit(Zeitart art, const QString& text, bool laeuft) 
     m_zeit = text;
     m_zeitLaeuft = laeuft;
     Q_EMIT Zeitanzeige(art, text, laeuft);
+}
+
+void Aenderungsmelder::MeldeKommando(const QString& text) {
+    m_kommando = text;
+    Q_EMIT Geaendert(Aenderung::Kommando, -1, -1);
 }
 
 // The two files must never disagree about which final is loaded: after a restart "Speichern"
@@ -97,13 +103,21 @@ bool KonfigSichern(Zustand& z, Plattform* p) {
 }
 
 bool ArbeitsdateiSichern(Zustand& z, Plattform* p) {
-    if (z.ArbeitsdateiPfad.isEmpty()) return true;
+    // While an elimination final is loaded, its .tfinale is the working file.
+    const bool ausscheidung = z.Ausscheidung.has_value();
+    if ((ausscheidung ? z.AusscheidungsPfad : z.ArbeitsdateiPfad).isEmpty()) return true;
     const QString name = NameImSpeicher(z);
     const auto& gesichert = z.GesicherteFinaldatei;
     const bool nenntAnderes = !z.KonfigdateiPfad.isEmpty() &&
                               !(gesichert && (gesichert->isEmpty() || *gesichert == name));
     if (nenntAnderes && !KonfigSichern(z, p)) return false;
     QString grund;
+    if (ausscheidung) {
+        const bool ok = AusscheidungSichern(z, &grund);
+        Melden(z, p, z.AusscheidungsPfad, ok, grund);
+        if (ok) z.ArbeitsdateiAktuell = true;
+        return ok;
+    }
     const bool ok = FinaldateiSchreiben(z, z.ArbeitsdateiPfad, &grund);
     Melden(z, p, z.ArbeitsdateiPfad, ok, grund);
     if (ok) z.ArbeitsdateiAktuell = true;

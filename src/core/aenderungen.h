@@ -21,6 +21,7 @@ enum class Aenderung {
     Finale,          // a new or another final is loaded (New, Open, import, start-up)
     Einstellungen,   // the settings file changed
     Ansicht,         // the operator chose another order or table/graphic in the sorted output
+    Kommando,        // a range command was given (the command panel)
 };
 
 // Which countdown a timer window shows.
@@ -45,6 +46,11 @@ public:
     QString AktuelleZeit() const { return m_zeit; }
     bool ZeitLaeuft() const { return m_zeitLaeuft; }
 
+    // The range command given last, for the audience display and the live page; emits
+    // Geaendert(Kommando). Empty: none.
+    void MeldeKommando(const QString& text);
+    QString AktuellesKommando() const { return m_kommando; }
+
 Q_SIGNALS:
     // teilnehmer and schuss are the 0-based slots concerned, -1 when the change is not about
     // one shot.
@@ -60,6 +66,7 @@ private:
     Zeitart m_zeitart = Zeitart::Keine;
     QString m_zeit;
     bool m_zeitLaeuft = false;
+    QString m_kommando;
 };
 
 // Writes the working file now and then emits Geaendert. A failed write is told to the

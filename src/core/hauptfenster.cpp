@@ -1,5 +1,6 @@
 #include "hauptfenster.h"
 
+#include "ausscheidungsdatei.h"
 #include "dateibefehle.h"
 #include "dateihilfen.h"
 #include "finaldatei.h"
@@ -7,6 +8,8 @@
 #include "konfiguration.h"
 #include "oberflaeche.h"
 #include "text1252.h"
+
+#include "ablauf/tfinaledatei.h"
 
 #include <QAction>
 #include <QApplication>
@@ -73,6 +76,11 @@ TForm1::TForm1(Zustand& z, Plattform& p, QWidget* eltern) : QMainWindow(eltern),
     m_schreibfehler->setTextFormat(Qt::PlainText);
     m_schreibfehler->setStyleSheet(QStringLiteral("QLabel { color: #b00000; font-weight: bold; }"));
     statusBar()->addWidget(m_schreibfehler, 1);
+    // Which kind of final is loaded, at the right.
+    m_finalart = new QLabel;
+    m_finalart->setObjectName(QStringLiteral("LabelFinalart"));
+    m_finalart->setTextFormat(Qt::PlainText);
+    statusBar()->addPermanentWidget(m_finalart);
     SchreibfehlerZeigen(m_z.Melder->Schreibfehler());
     connect(m_z.Melder.get(), &Aenderungsmelder::SchreibfehlerGeaendert, this,
             &TForm1::SchreibfehlerZeigen);
@@ -143,7 +151,10 @@ QAction* TForm1::Aktion(Menuebefehl befehl) const {
 }
 
 void TForm1::TitelSetzen() {
-    setWindowTitle(FensterTitel(m_z, QStringLiteral("Tarvik")));
+    const QString titel = FensterTitel(m_z, QStringLiteral("Tarvik"));
+    setWindowTitle(m_z.Ausscheidung ? titel + QStringLiteral(" – ") + GeladeneFinalart(m_z)
+                                    : titel);
+    m_finalart->setText(GeladeneFinalart(m_z));
 }
 
 void TForm1::StartseiteAktualisieren() {
@@ -160,6 +171,12 @@ void TForm1::StartseiteAktualisieren() {
     schrift.setPointSize(std::clamp<int>(k.Schriftgroesse, 8, 99));
     m_labelKopfzeilen->setFont(schrift);
 
+    TitelSetzen();
+    if (m_z.Ausscheidung) {
+        const auto& k = m_z.Ausscheidung->Kopfzeilen;
+        m_labelKopfzeilen->setText(QStringLiteral("%1\n\n%2\n%3\n%4").arg(k[0], k[1], k[2], k[3]));
+        return;
+    }
     const auto& d = m_z.WettkampfDaten;
     m_labelKopfzeilen->setText(QStringLiteral("%1\n\n%2\n%3\n%4")
                                    .arg(TextLesen(d.Kopfzeile1), TextLesen(d.Kopfzeile2),
@@ -213,12 +230,24 @@ bool TForm1::PfadPruefen(const QString& pfad) {
 }
 
 void TForm1::Neu1Click() {
+    // The classic final first: it is what "Neu" made before there was a choice.
+    const int art =
+        m_p.Auswahl(this, QStringLiteral("Welches Finale soll angelegt werden?"),
+                    QStringLiteral("Neues Finale"),
+                    {FinalartText(FinalArt::Klassisch), FinalartText(FinalArt::Ausscheidung)}, 0);
+    if (art < 0) return;
+    if (art == 1) {
+        NeuAusscheidung();
+        update();
+        return;
+    }
     const Knopf antwort = m_p.Frage(
         this,
         QStringLiteral("Achtung!\nMit dem Anlegen einer neuen Datei\n"
                        "werden die derzeitigen Finaldaten überschrieben.    "),
         QStringLiteral("Neues Finale"), Symbol::Information, KnopfOk | KnopfAbbrechen, KnopfOk);
     if (antwort == KnopfOk) {
+        AusscheidungEntladen(m_z);
         NeueFinaldaten(m_z);
         const QString pfad = PfadVerbinden(m_z.Arbeitsverzeichnis, QStringLiteral("Finale.fin"));
         // A start directory whose path the field cannot hold gives no name rather than a
@@ -229,9 +258,52 @@ void TForm1::Neu1Click() {
     update();
 }
 
+void TForm1::NeuAusscheidung() {
+    QStringList namen;
+    const QList<Disziplin> disziplinen = Disziplinen();
+    for (const Disziplin& d : disziplinen)
+        namen << d.Bezeichnung;
+    const int wahl = m_p.Auswahl(this, QStringLiteral("Disziplin:"),
+                                 FinalartText(FinalArt::Ausscheidung), namen, 0);
+    if (wahl < 0 || wahl >= disziplinen.size()) return;
+    // The final lives in its own file from the first moment.
+    DateiDialog dialog;
+    dialog.titel = QStringLiteral("Neues Finale ISSF speichern unter");
+    dialog.filter = QStringLiteral("Finale ISSF (*.tfinale)|*.tfinale");
+    dialog.standardEndung = QStringLiteral("tfinale");
+    dialog.ueberschreibenFragen = true;
+    dialog.verzeichnis = m_z.Arbeitsverzeichnis;
+    dialog.dateiname = QStringLiteral("Finale.tfinale");
+    QString pfad = m_p.DateiSpeichern(this, dialog);
+    if (pfad.isEmpty()) return;
+    pfad = QDir::toNativeSeparators(pfad);
+    if (!IstTFinaleName(pfad)) pfad += QStringLiteral(".tfinale");
+    if (!PfadPruefen(pfad)) return;
+
+    Ausscheidungsfinale f = NeuesAusscheidungsfinale(disziplinen[wahl].Schluessel);
+    const QDate heute = QDate::currentDate();
+    f.Kopfzeilen = {m_z.Veranstalter, QStringLiteral("Finalschießen"), QString(),
+                    QStringLiteral("am ") + QString::asprintf("%02d.%02d.%d", heute.day(),
+                                                              heute.month(), heute.year())};
+    QString fehler;
+    bool angelegt = false;
+    {
+        WarteCursor warten(m_p);
+        angelegt = AusscheidungNeu(m_z, pfad, f, &fehler);
+    }
+    if (!angelegt) {
+        m_p.Meldung(this, QStringLiteral("Fehler beim Schreiben der Datei\n") + fehler,
+                    QStringLiteral("Fehler"), Symbol::Fehler);
+        return;
+    }
+    FinaldateiSetzen(pfad);
+    FinaleGeaendert(m_z, m_p, Aenderung::Finale);
+}
+
 void TForm1::Oeffnen1Click() {
     DateiDialog dialog;
-    dialog.filter = QStringLiteral("Finale (*.fin)|*.fin");
+    dialog.filter = QStringLiteral("Finale (*.fin;*.tfinale)|*.fin;*.tfinale|Finale klassisch "
+                                   "(*.fin)|*.fin|Finale ISSF (*.tfinale)|*.tfinale");
     dialog.verzeichnis = m_z.Arbeitsverzeichnis;
     QString pfad = m_p.DateiOeffnen(this, dialog);
     if (pfad.isEmpty()) return;
@@ -244,6 +316,23 @@ void TForm1::Oeffnen1Click() {
                   QStringLiteral("Finaldatei öffnen"), Symbol::Information,
                   KnopfOk | KnopfAbbrechen, KnopfOk);
     if (antwort != KnopfOk) return;
+    if (IstTFinaleName(pfad)) {
+        QString fehler;
+        bool geladen = false;
+        {
+            WarteCursor warten(m_p);
+            geladen = AusscheidungLaden(m_z, pfad, &fehler);
+        }
+        if (!geladen) {
+            m_p.Meldung(this, QStringLiteral("Fehler beim Einlesen der Datei\n") + fehler,
+                        QStringLiteral("Fehler"), Symbol::Fehler);
+            return;
+        }
+        FinaldateiSetzen(pfad);
+        FinaleGeaendert(m_z, m_p, Aenderung::Finale);
+        update();
+        return;
+    }
     // A file that cannot be read leaves the final as it was: an empty final under the old
     // name would let "Speichern" overwrite that file with nothing.
     QByteArray roh;
@@ -270,6 +359,7 @@ void TForm1::Oeffnen1Click() {
         return;
     {
         WarteCursor warten(m_p);
+        AusscheidungEntladen(m_z);
         NeueFinaldaten(m_z);
         FinaleAusBytes(m_z, roh);
         FinaldateiSetzen(pfad);
@@ -280,6 +370,19 @@ void TForm1::Oeffnen1Click() {
 }
 
 void TForm1::Speichern1Click() {
+    if (m_z.Ausscheidung) {
+        // Its file holds every change already; this only makes sure of it.
+        QString grund;
+        bool gesichert = false;
+        {
+            WarteCursor warten(m_p);
+            gesichert = AusscheidungSichern(m_z, &grund);
+        }
+        if (!gesichert)
+            m_p.Meldung(this, QStringLiteral("Fehler beim Schreiben der Datei\n") + grund,
+                        QStringLiteral("Fehler"), Symbol::Fehler);
+        return;
+    }
     bool geschrieben = false;
     {
         WarteCursor warten(m_p);
@@ -290,7 +393,42 @@ void TForm1::Speichern1Click() {
                     QStringLiteral("Fehler"), Symbol::Fehler);
 }
 
+void TForm1::SpeichernunterAusscheidung() {
+    const DateiVorschlag vorschlag = DateinameVorschlag(m_z.AusscheidungsPfad);
+    DateiDialog dialog;
+    dialog.filter = QStringLiteral("Finale ISSF (*.tfinale)|*.tfinale|Alle (*.*)|*.*");
+    dialog.standardEndung = QStringLiteral("tfinale");
+    dialog.ueberschreibenFragen = true;
+    dialog.verzeichnis = vorschlag.verzeichnis;
+    dialog.dateiname = vorschlag.dateiname;
+    QString pfad = m_p.DateiSpeichern(this, dialog);
+    if (pfad.isEmpty()) return;
+    pfad = QDir::toNativeSeparators(pfad);
+    // Start-up knows the kind of final by the name: under another name the classic
+    // "Speichern" would later overwrite this file.
+    if (!IstTFinaleName(pfad)) pfad += QStringLiteral(".tfinale");
+    if (!PfadPruefen(pfad)) return;
+    QString fehler;
+    bool kopiert = false;
+    {
+        WarteCursor warten(m_p);
+        kopiert = AusscheidungKopieren(m_z, pfad, &fehler);
+    }
+    if (!kopiert) {
+        m_p.Meldung(this, QStringLiteral("Fehler beim Schreiben der Datei\n") + fehler,
+                    QStringLiteral("Fehler"), Symbol::Fehler);
+        return;
+    }
+    // The copy is the loaded final from now on, in the settings too.
+    FinaldateiSetzen(pfad);
+    FinaleGeaendert(m_z, m_p, Aenderung::Finale);
+}
+
 void TForm1::Speichernunter1Click() {
+    if (m_z.Ausscheidung) {
+        SpeichernunterAusscheidung();
+        return;
+    }
     const DateiVorschlag vorschlag = DateinameVorschlag(TextLesen(m_z.Konfiguration.Finaldatei));
     DateiDialog dialog;
     dialog.filter = QStringLiteral("Finale(*.fin)|*.fin|Alle (*.*)|*.*");
@@ -302,6 +440,15 @@ void TForm1::Speichernunter1Click() {
     if (pfad.isEmpty()) return;
     pfad = QDir::toNativeSeparators(pfad);
     if (!PfadPruefen(pfad)) return;
+    // That name means an elimination final: start-up would try to open it as one.
+    if (IstTFinaleName(pfad)) {
+        m_p.Meldung(this,
+                    QStringLiteral("Ein klassisches Finale wird als .fin-Datei gespeichert, "
+                                   "nicht als .tfinale:\n%1")
+                        .arg(pfad),
+                    QStringLiteral("Fehler"), Symbol::Fehler);
+        return;
+    }
     bool geschrieben = false;
     {
         WarteCursor warten(m_p);
@@ -334,7 +481,7 @@ void TForm1::Teilnehmer1Click() {
 void TForm1::Ergebnisse1Click() {
     QDialog* fenster = Fenster(Menuebefehl::Ergebnisse);
     if (!fenster) return;
-    if (m_z.TeilnehmerAnzahl <= 0) {
+    if ((m_z.Ausscheidung ? m_z.Ausscheidung->Anzahl() : m_z.TeilnehmerAnzahl) <= 0) {
         // The system's default beep ("Standard-Signalton"), then the notice.
         m_p.Spielen(Klang::Standard);
         m_p.Meldung(

@@ -36,7 +36,7 @@ public:
     QDialog* Fenster(Menuebefehl befehl) const;
     QAction* Aktion(Menuebefehl befehl) const;
 
-    // "Tarvik [Finaldatei]".
+    // "Tarvik [Finaldatei]", for an elimination final followed by its kind and discipline.
     void TitelSetzen();
     // Takes colours, font size and header lines from the state into the start page. Runs on
     // every paint, so update() on the main window is all another window needs to call.
@@ -63,6 +63,8 @@ protected:
 
 private:
     void FinaldateiSetzen(const QString& pfad);
+    void NeuAusscheidung();
+    void SpeichernunterAusscheidung();
     void SchreibfehlerZeigen(const QString& text);
     bool PfadPruefen(const QString& pfad);
     void KopfzeilenPlatzieren();
@@ -72,6 +74,7 @@ private:
     QLabel* m_labelKopfzeilen = nullptr;
     QLabel* m_statustext = nullptr;
     QLabel* m_schreibfehler = nullptr;
+    QLabel* m_finalart = nullptr;
     std::array<QAction*, 6> m_aktionen{};
     std::array<QDialog*, 6> m_fenster{};
 };

@@ -67,8 +67,12 @@ TFormKopfzeilen::TFormKopfzeilen(Zustand& z, Plattform& p, QWidget* eltern)
 void TFormKopfzeilen::showEvent(QShowEvent* ereignis) {
     setWindowTitle(FensterTitel(m_z, QStringLiteral("Kopfzeilen")));
     const auto& d = m_z.WettkampfDaten;
-    const QString texte[] = {TextLesen(d.Kopfzeile1), TextLesen(d.Kopfzeile2),
-                             TextLesen(d.Kopfzeile3), TextLesen(d.Kopfzeile4)};
+    QString texte[] = {TextLesen(d.Kopfzeile1), TextLesen(d.Kopfzeile2), TextLesen(d.Kopfzeile3),
+                       TextLesen(d.Kopfzeile4)};
+    // An elimination final keeps its header lines in its own file.
+    if (m_z.Ausscheidung)
+        for (std::size_t i = 0; i < std::size(texte); ++i)
+            texte[i] = m_z.Ausscheidung->Kopfzeilen[i];
     for (std::size_t i = 0; i < m_zeilen.size(); ++i) {
         // A line of a final file may be longer than what can be typed here (the field holds
         // 59 characters); it is shown whole and kept whole, and only cannot grow.
@@ -82,7 +86,9 @@ void TFormKopfzeilen::showEvent(QShowEvent* ereignis) {
 }
 
 bool TFormKopfzeilen::TasteGedrueckt(QKeyEvent* taste) {
-    if (taste->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+    // Only the bare keys; the number pad's Enter is the same key.
+    if ((taste->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier)) != Qt::NoModifier)
+        return false;
     switch (taste->key()) {
     case Qt::Key_F2:
         ButtonOKClick();
@@ -116,6 +122,13 @@ void TFormKopfzeilen::FokusWeiter() {
 void TFormKopfzeilen::ButtonOKClick() {
     auto& d = m_z.WettkampfDaten;
     // Line 1 stays as it is: its field cannot be edited.
+    if (m_z.Ausscheidung) {
+        for (std::size_t i = 1; i < m_zeilen.size(); ++i)
+            m_z.Ausscheidung->Kopfzeilen[i] = m_zeilen[i]->text();
+        if (QWidget* hauptfenster = parentWidget()) hauptfenster->update();
+        accept();
+        return;
+    }
     TextSchreiben(d.Kopfzeile2, m_zeilen[1]->text());
     TextSchreiben(d.Kopfzeile3, m_zeilen[2]->text());
     TextSchreiben(d.Kopfzeile4, m_zeilen[3]->text());

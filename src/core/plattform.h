@@ -50,6 +50,15 @@ public:
     // application's title.
     virtual void Ausnahme(QWidget* eltern, const QString& text) = 0;
 
+    // One of several texts to pick (as "Neu" asks which final); the index, -1 when cancelled.
+    // This default takes standard without asking, so a platform that cannot ask keeps the
+    // first behaviour.
+    virtual int Auswahl(QWidget* eltern, const QString& text, const QString& titel,
+                        const QStringList& moeglichkeiten, int standard) {
+        (void)eltern, (void)text, (void)titel, (void)moeglichkeiten;
+        return standard;
+    }
+
     // Empty when cancelled.
     virtual QString DateiOeffnen(QWidget* eltern, const DateiDialog& dialog) = 0;
     virtual QString DateiSpeichern(QWidget* eltern, const DateiDialog& dialog) = 0;

@@ -1,6 +1,7 @@
 #include "programmstart.h"
 
 #include "anwendung.h"
+#include "ausscheidungsdatei.h"
 #include "dateibefehle.h"
 #include "dateihilfen.h"
 #include "finaldatei.h"
@@ -64,7 +65,12 @@ Programmstart::Programmstart(Plattform& plattform, const QString& startverzeichn
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
 #ifndef QT_NO_SESSIONMANAGER
         // The session may end the process right after this; what is in memory must be on disk.
-        connect(gui, &QGuiApplication::commitDataRequest, this, &Programmstart::DateienSchreiben);
+        // The windows it then closes must not stop at a cell that is no number: nobody is
+        // there to correct it (the text is dropped and journaled).
+        connect(gui, &QGuiApplication::commitDataRequest, this, [this] {
+            m_z.ProgrammEndet = true;
+            DateienSchreiben();
+        });
 #endif
         connect(gui, &QCoreApplication::aboutToQuit, this, &Programmstart::Beenden);
     }
@@ -114,6 +120,9 @@ bool Programmstart::Starten(const QList<Fensterbauer>& weitereFenster) {
             // overwrite that final with this empty one.
             m_z.Konfiguration.Finaldatei[0] = '\0';
         }
+        // A .tfinale named by the settings is its own working file and the final loaded.
+        if (m_z.GesicherteFinaldatei)
+            AusscheidungBeimStart(m_z, *m_z.GesicherteFinaldatei, hinweise);
         m_finaleBereit = true;
 
         // The program's title names the application; it is not added to the window titles
@@ -210,6 +219,9 @@ void Programmstart::DateienSchreiben() {
 }
 
 void Programmstart::GeordnetBeenden() {
+    // From here on nobody answers: a box shown now would wait for ever.
+    m_z.ProgrammEndet = true;
+    if (auto* qt = dynamic_cast<QtPlattform*>(&m_p)) qt->SetzeStumm(true);
     // The loop ends in any case; the windows get a few chances to close first.
     constexpr int kHoechstens = 30;
     if (QWidget* modal = QApplication::activeModalWidget();

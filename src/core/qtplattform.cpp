@@ -8,11 +8,13 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStandardPaths>
+#include <cstdio>
 
 namespace tarvik {
 
@@ -37,6 +39,10 @@ QString QtFilter(const QString& filter) {
 
 Knopf QtPlattform::Frage(QWidget* eltern, const QString& text, const QString& titel, Symbol symbol,
                          Knoepfe knoepfe, Knopf standard) {
+    if (m_stumm) {
+        std::fprintf(stderr, "tarvik: %s\n", text.toUtf8().constData());
+        return standard;
+    }
     QMessageBox box(eltern);
     box.setWindowTitle(titel);
     box.setTextFormat(Qt::PlainText);
@@ -82,13 +88,26 @@ Knopf QtPlattform::Frage(QWidget* eltern, const QString& text, const QString& ti
 }
 
 void QtPlattform::Ausnahme(QWidget* eltern, const QString& text) {
+    if (m_stumm) {
+        std::fprintf(stderr, "tarvik: %s\n", text.toUtf8().constData());
+        return;
+    }
     QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), text,
                     QMessageBox::Ok, eltern);
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
+int QtPlattform::Auswahl(QWidget* eltern, const QString& text, const QString& titel,
+                         const QStringList& moeglichkeiten, int standard) {
+    bool ok = false;
+    const QString gewaehlt = QInputDialog::getItem(eltern, titel, text, moeglichkeiten,
+                                                   std::max(0, standard), false, &ok);
+    return ok ? static_cast<int>(moeglichkeiten.indexOf(gewaehlt)) : -1;
+}
+
 QString QtPlattform::DateiOeffnen(QWidget* eltern, const DateiDialog& dialog) {
+    if (m_stumm) return {};
     QFileDialog fd(eltern, dialog.titel, dialog.verzeichnis, QtFilter(dialog.filter));
     fd.setAcceptMode(QFileDialog::AcceptOpen);
     fd.setFileMode(QFileDialog::ExistingFile);
@@ -98,6 +117,7 @@ QString QtPlattform::DateiOeffnen(QWidget* eltern, const DateiDialog& dialog) {
 }
 
 QString QtPlattform::DateiSpeichern(QWidget* eltern, const DateiDialog& dialog) {
+    if (m_stumm) return {};
     QFileDialog fd(eltern, dialog.titel, dialog.verzeichnis, QtFilter(dialog.filter));
     fd.setAcceptMode(QFileDialog::AcceptSave);
     fd.setFileMode(QFileDialog::AnyFile);
@@ -109,6 +129,7 @@ QString QtPlattform::DateiSpeichern(QWidget* eltern, const DateiDialog& dialog) 
 }
 
 bool QtPlattform::DruckDialog(QWidget* eltern, QPrinter& drucker) {
+    if (m_stumm) return false;
     // Without any printer the dialog still prints to a PDF file: it opens on that choice
     // with a file name the operator can change.
     // The file chosen last is proposed again.
@@ -120,6 +141,7 @@ bool QtPlattform::DruckDialog(QWidget* eltern, QPrinter& drucker) {
 }
 
 std::optional<QColor> QtPlattform::FarbeWaehlen(QWidget* eltern, const QColor& anfang) {
+    if (m_stumm) return std::nullopt;
     QColorDialog dialog(anfang, eltern);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.selectedColor();
@@ -129,16 +151,19 @@ QtPlattform::QtPlattform() : m_druckdatei(std::make_unique<Druckdatei>()) {}
 QtPlattform::~QtPlattform() = default;
 
 void QtPlattform::Spielen(Klang klang) {
+    if (m_stumm) return;
     if (!m_klaenge) m_klaenge = std::make_unique<Klangspieler>();
     m_klaenge->Spielen(klang);
 }
 
 void QtPlattform::WavSpielen(const QString& pfad) {
+    if (m_stumm) return;
     if (!m_klaenge) m_klaenge = std::make_unique<Klangspieler>();
     m_klaenge->WavSpielen(pfad);
 }
 
 void QtPlattform::Hilfe(QWidget* eltern, int thema) {
+    if (m_stumm) return;
     if (m_hilfe)
         m_hilfe(eltern, thema);
     else

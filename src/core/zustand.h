@@ -4,6 +4,7 @@
 // operation; tests make their own.
 
 #include "aenderungen.h"
+#include "ablauf/ausscheidungsfinale.h"
 #include "datensaetze.h"
 
 #include <QString>
@@ -13,9 +14,21 @@
 
 namespace tarvik {
 
+class TFinaleDatei;
+
 struct Zustand {
     TWettkampfDaten WettkampfDaten{};
     TKonfiguration Konfiguration{};
+
+    // The elimination final when one is loaded (its file, a SQLite database, is
+    // AusscheidungsPfad); empty while the classic final of WettkampfDaten is the one running.
+    std::optional<Ausscheidungsfinale> Ausscheidung;
+    QString AusscheidungsPfad;
+    // The open connection to that file (core/ausscheidungsdatei.h opens it when needed).
+    std::shared_ptr<TFinaleDatei> AusscheidungsDatei;
+    FinalArt Art() const { return Ausscheidung ? FinalArt::Ausscheidung : FinalArt::Klassisch; }
+    // The course of the final that is loaded.
+    Ablauf Kurs() const { return Ausscheidung ? Ausscheidung->Kurs : KlassischerAblauf(); }
 
     int TeilnehmerAnzahl = 0; // used slots 0..TeilnehmerAnzahl-1
     int AktTeilnehmer = 0;    // current finalist, 0-based
@@ -47,6 +60,10 @@ struct Zustand {
     // Tells every follower of the final about each change (see aenderungen.h). Shared by
     // copies of the state, so a copy made for a picture does not lose it.
     std::shared_ptr<Aenderungsmelder> Melder = std::make_shared<Aenderungsmelder>();
+
+    // The program is being ended from outside (a signal, the end of the session): windows
+    // close without asking, and what cannot be stored is dropped and noted instead.
+    bool ProgrammEndet = false;
 
     // Font sizes of the shot timer.
     int TimerSchriftZahl = -200;

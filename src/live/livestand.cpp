@@ -2,6 +2,7 @@
 
 #include "core/finaldaten.h"
 #include "core/text1252.h"
+#include "ranking/ausscheidungsanzeige.h"
 #include "ranking/rangjson.h"
 #include "ranking/rangtexte.h"
 #include "results/ergebnisraster.h"
@@ -121,7 +122,146 @@ QByteArray StandJson(const Zustand& z, int sortierung, int bisSchuss) {
 }
 
 QByteArray LiveStandJson(const Zustand& z) {
+    if (z.Ausscheidung) return AusscheidungsStandJson(z);
     return StandJson(z, z.AnsichtSortierung, SchussStand(z));
+}
+
+namespace {
+
+// Ring values as JSON numbers with one decimal, null for a shot not fired.
+QByteArray RingZahl(int32_t hundertstel) {
+    if (hundertstel < 0) return "null";
+    return QByteArray::number(hundertstel / 100.0, 'f', 1);
+}
+
+void Texte(JsonSchreiber& j, const char* schluessel, const QStringList& texte) {
+    j.ListeAnfang(schluessel);
+    for (const QString& t : texte)
+        j.Text(nullptr, t);
+    j.ListeEnde();
+}
+
+} // namespace
+
+QByteArray AusscheidungsStandJson(const Zustand& z, int nachSchuss) {
+    const Ausscheidungsfinale& f = *z.Ausscheidung;
+    const AusscheidungsAnzeige a = BerechneAusscheidungsAnzeige(f, nachSchuss);
+    const AusscheidungsStand st = BerechneAusscheidung(f, a.NachSchuss);
+
+    JsonSchreiber j;
+    j.ObjektAnfang();
+    j.Zahl("Schema", kAusscheidungsSchema)
+        .Text("Art", QStringLiteral("ISSF"))
+        .Text("Disziplin", f.Kurs.Disziplin)
+        .Text("Bezeichnung", f.Kurs.Bezeichnung);
+    j.ListeAnfang("Kopfzeilen");
+    for (const QString& k : f.Kopfzeilen)
+        j.Text(nullptr, k);
+    j.ListeEnde();
+    j.Zahl("NachSchuss", a.NachSchuss)
+        .Zahl("Schuesse", a.Schuesse)
+        .Text("Stand", a.Stand)
+        .Text("Abschnitt", a.Abschnitt);
+    Texte(j, "SchussTitel", a.SchussTitel);
+    j.Wahr("Beendet", a.Beendet)
+        .Text("Kommando", z.Melder->AktuellesKommando())
+        .Text("Ausscheidung", a.Beendet ? QString() : a.Ausscheidung)
+        .Text("Stechen", a.Stechen)
+        .Zahl("StechPlatz", a.StechPlatz);
+
+    // The same entries as `tarvikfinal rangliste --format json`.
+    j.ListeAnfang("Plaetze");
+    for (const AnzeigeZeile& zeile : a.Zeilen) {
+        j.ObjektAnfang()
+            .Zahl("StartNr", zeile.StartNr)
+            .Zahl("Platz", zeile.Platz)
+            .Roh("Summe", RingZahl(std::max(zeile.Summe, 0)));
+        if (zeile.AusgeschiedenNach > 0)
+            j.Zahl("AusgeschiedenNach", zeile.AusgeschiedenNach);
+        else
+            j.Roh("AusgeschiedenNach", "null");
+        j.ObjektEnde();
+    }
+    j.ListeEnde();
+
+    j.ListeAnfang("Zeilen");
+    for (const AnzeigeZeile& zeile : a.Zeilen) {
+        j.ObjektAnfang()
+            .Zahl("StartNr", zeile.StartNr)
+            .Zahl("Platz", zeile.Platz)
+            .Text("Name", zeile.Name)
+            .Text("Verein", zeile.Verein);
+        Texte(j, "Schuesse", zeile.Schuesse);
+        Texte(j, "Stechschuesse", zeile.Stechschuesse);
+        j.Text("Summe", zeile.SummeText)
+            .Text("Abstand", zeile.Abstand)
+            .Zahl("AusgeschiedenNach", zeile.AusgeschiedenNach)
+            .Wahr("ImStechen", zeile.ImStechen)
+            .Wahr("Gefaehrdet", zeile.Gefaehrdet)
+            .Zahl("Medaille", zeile.Medaille)
+            .ObjektEnde();
+    }
+    j.ListeEnde();
+
+    j.ListeAnfang("Podest");
+    for (const AnzeigeZeile& zeile : a.Podest)
+        j.ObjektAnfang()
+            .Zahl("Platz", zeile.Medaille)
+            .Zahl("StartNr", zeile.StartNr)
+            .Text("Name", zeile.Name)
+            .Text("Summe", zeile.SummeText)
+            .ObjektEnde();
+    j.ListeEnde();
+
+    j.ListeAnfang("Ausscheidungen");
+    for (const Ausscheidungsschritt& s : st.Ausscheidungen) {
+        j.ObjektAnfang()
+            .Zahl("NachSchuss", s.Punkt)
+            .Zahl("StartNr", f.Teilnehmer[static_cast<size_t>(s.Teilnehmer)].StartNr)
+            .Zahl("Platz", s.Platz)
+            .Zahl("Stechschuesse", s.Stechschuesse);
+        j.ListeAnfang("Gleichstand");
+        for (int t : s.Gleichstand)
+            j.Zahl(f.Teilnehmer[static_cast<size_t>(t)].StartNr);
+        j.ListeEnde().ObjektEnde();
+    }
+    j.ListeEnde();
+
+    // Every shot of every finalist in start order, as far as the standings count them.
+    j.ListeAnfang("Teilnehmer");
+    for (const AFTeilnehmer& t : f.Teilnehmer) {
+        j.ObjektAnfang().Zahl("StartNr", t.StartNr).Text("Name", t.Name).Text("Verein", t.Verein);
+        j.ListeAnfang("Schuesse");
+        for (int s = 1; s <= f.Kurs.Schuesse; ++s)
+            j.Roh(nullptr, s <= a.NachSchuss ? RingZahl(t.Wert(s)) : QByteArray("null"));
+        j.ListeEnde();
+        j.ObjektAnfang("Stechschuesse");
+        for (const auto& [punkt, schuesse] : t.Stechschuesse) {
+            if (punkt > a.NachSchuss) continue;
+            j.ListeAnfang(QByteArray::number(punkt).constData());
+            for (const AFSchuss& s : schuesse)
+                j.Roh(nullptr, RingZahl(s.Ringe));
+            j.ListeEnde();
+        }
+        j.ObjektEnde();
+        j.ListeAnfang("Abzuege");
+        for (const AFAbzug& abzug : t.Abzuege)
+            j.ObjektAnfang()
+                .Zahl("Schuss", abzug.Schuss)
+                .Roh("Ringe", RingZahl(abzug.Ringe))
+                .Text("Grund", abzug.Grund)
+                .ObjektEnde();
+        j.ListeEnde();
+        j.ObjektEnde();
+    }
+    j.ListeEnde();
+
+    const Aenderungsmelder& m = *z.Melder;
+    j.ObjektAnfang("Zeit");
+    ZeitFelder(j, m.AktuelleZeitart(), m.AktuelleZeit(), m.ZeitLaeuft());
+    j.ObjektEnde();
+    j.ObjektEnde();
+    return j.Ergebnis();
 }
 
 QByteArray ZeitJson(Zeitart art, const QString& text, bool laeuft) {

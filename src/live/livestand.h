@@ -18,8 +18,16 @@ namespace tarvik {
 // shot timer.
 QByteArray StandJson(const Zustand& z, int sortierung, int bisSchuss);
 // The standings the live page shows: the order the sorted output last used, after the last
-// shot fired.
+// shot fired; for the elimination final AusscheidungsStandJson.
 QByteArray LiveStandJson(const Zustand& z);
+// The elimination final's standings (versioned by the "Schema" key, documented in the README):
+// what the audience display shows (rows in place order with the stretch's shots, the gap to
+// the elimination place, eliminations, the open shoot-off, the podium, the range command),
+// "Plaetze" as `tarvikfinal rangliste` writes them, every finalist with every shot, and the
+// shot timer. nachSchuss -1: after the last shot every finalist still in has fired.
+QByteArray AusscheidungsStandJson(const Zustand& z, int nachSchuss = -1);
+// The version of that schema.
+inline constexpr int kAusscheidungsSchema = 1;
 // The last shot slot of a finalist with a value, -1 without one.
 int LetzterSchuss(const TTeilnehmerSatz& t);
 // What a timer window shows, as the "Zeit" object of the standings.

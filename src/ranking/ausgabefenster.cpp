@@ -458,8 +458,13 @@ void TFormAusgabe::HilfeClick() {
 
 // The window sees the keys before its controls do.
 bool TFormAusgabe::Taste(QKeyEvent* e, bool gedrueckt) {
+    // Keys with Ctrl or Alt belong to others (Ctrl+F12: the audience display); "+" may need
+    // Shift, the other keys go without any modifier. The number pad's keys are the same keys.
+    const Qt::KeyboardModifiers mod = e->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier);
+    const bool ohne = mod == Qt::NoModifier;
+    if (mod & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
     if (gedrueckt) {
-        if (e->key() == Qt::Key_Escape) {
+        if (ohne && e->key() == Qt::Key_Escape) {
             EndeClick();
             return true;
         }
@@ -473,17 +478,17 @@ bool TFormAusgabe::Taste(QKeyEvent* e, bool gedrueckt) {
         }
         // With the table their items are hidden, and a hidden item's shortcut is dead; the
         // keys still step the hidden graphic. A visible item's shortcut takes the key first.
-        if (e->modifiers() == Qt::NoModifier && e->key() == Qt::Key_F11) {
+        if (ohne && e->key() == Qt::Key_F11) {
             VorherigerClick();
             return true;
         }
-        if (e->modifiers() == Qt::NoModifier && e->key() == Qt::Key_F12) {
+        if (ohne && e->key() == Qt::Key_F12) {
             NaechsterClick();
             return true;
         }
         return false;
     }
-    if (e->isAutoRepeat()) return false;
+    if (e->isAutoRepeat() || !ohne) return false;
     if (e->key() == Qt::Key_Up) {
         VorherigerClick();
         return true;

@@ -118,7 +118,7 @@ void TFormMeldungStechschuss::showEvent(QShowEvent* ereignis) {
 
 // Esc closes the window when the key is released.
 void TFormMeldungStechschuss::keyPressEvent(QKeyEvent* ereignis) {
-    if (ereignis->key() == Qt::Key_Escape) {
+    if (ereignis->key() == Qt::Key_Escape && ereignis->modifiers() == Qt::NoModifier) {
         ereignis->accept();
         return;
     }
@@ -126,7 +126,8 @@ void TFormMeldungStechschuss::keyPressEvent(QKeyEvent* ereignis) {
 }
 
 void TFormMeldungStechschuss::keyReleaseEvent(QKeyEvent* ereignis) {
-    if (ereignis->key() == Qt::Key_Escape && !ereignis->isAutoRepeat()) {
+    if (ereignis->key() == Qt::Key_Escape && ereignis->modifiers() == Qt::NoModifier &&
+        !ereignis->isAutoRepeat()) {
         ereignis->accept();
         reject();
         return;

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrinter>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QSettings>
 #include <QStandardItemModel>
@@ -208,6 +209,12 @@ void TFormErgebnisse::GitterAufbauen() {
     m_gitter->setPalette(farben);
 
     m_gitter->setModel(m_modell);
+    // A cell is stored as soon as it is confirmed (Enter, Tab, an arrow, a click elsewhere, a
+    // command), not only when the cursor leaves it.
+    connect(m_modell, &QStandardItemModel::itemChanged, this, [this](QStandardItem* zelle) {
+        if (m_fuellt || !m_gefuellt || zelle->column() < ErsteSchussSpalte) return;
+        BestaetigtSpeichern();
+    });
     auto* auswahl = new GitterAuswahl(m_modell, m_gitter);
     m_auswahl = auswahl;
     auswahl->vorWechsel = [this](const QModelIndex&) { return Zurueckschreiben(); };
@@ -317,9 +324,12 @@ void TFormErgebnisse::GitterFuellen() {
         m_gitter->setColumnWidth(spalte, FesteSpaltenBreiten[spalte]);
     for (int spalte = FesteSpalten; spalte < RasterSpalten; ++spalte)
         m_gitter->setColumnWidth(spalte, SchussSpaltenBreite);
-    for (int zeile = 1; zeile <= MaxTeilnehmer; ++zeile)
-        for (int spalte = 0; spalte < RasterSpalten; ++spalte)
-            m_modell->item(zeile - 1, spalte)->setText(ZellenText(m_z, zeile, spalte));
+    {
+        const QScopedValueRollback fuellt(m_fuellt, true);
+        for (int zeile = 1; zeile <= MaxTeilnehmer; ++zeile)
+            for (int spalte = 0; spalte < RasterSpalten; ++spalte)
+                m_modell->item(zeile - 1, spalte)->setText(ZellenText(m_z, zeile, spalte));
+    }
     m_gefuellt = true;
 }
 
@@ -336,6 +346,31 @@ void TFormErgebnisse::FehlerZeigen(const Umwandlungsfehler& fehler) {
     m_gitter->EditorVerwerfen();
     m_p.Ausnahme(this, FehlerMeldung(m_z, fehler));
     if (offen) m_gitter->EditorOeffnen();
+}
+
+std::optional<Umwandlungsfehler> TFormErgebnisse::BestaetigtSpeichern() {
+    if (!m_gefuellt) return std::nullopt;
+    Rueckschreibung geaendert;
+    const auto fehler = tarvik::Zurueckschreiben(
+        m_z, [this](int zeile, int spalte) { return Zelle(zeile, spalte); }, &geaendert);
+    if (geaendert.anzahl > 0)
+        FinaleGeaendert(m_z, m_p, Aenderung::Schuss, geaendert.teilnehmer, geaendert.schuss);
+    return fehler;
+}
+
+void TFormErgebnisse::UnlesbaresVerwerfen() {
+    m_gitter->EditorUebernehmen();
+    // One refused cell at a time; each one dropped lets the write-back get further.
+    for (int rest = MaxTeilnehmer * RasterSpalten; rest > 0; --rest) {
+        const auto fehler = BestaetigtSpeichern();
+        if (!fehler) break;
+        if (m_verworfenHandler)
+            m_verworfenHandler(fehler->zeile - 1, fehler->spalte - ErsteSchussSpalte,
+                               Zelle(fehler->zeile, fehler->spalte));
+        const QScopedValueRollback fuellt(m_fuellt, true);
+        m_modell->item(fehler->zeile - 1, fehler->spalte)
+            ->setText(ZellenText(m_z, fehler->zeile, fehler->spalte));
+    }
 }
 
 std::optional<Umwandlungsfehler> TFormErgebnisse::ZellenZurueckschreiben() {
@@ -448,7 +483,11 @@ void TFormErgebnisse::EndeClick() {
 }
 
 void TFormErgebnisse::done(int ergebnis) {
-    if (!Zurueckschreiben()) return;
+    // Ended from outside, the window goes whatever a cell holds.
+    if (m_z.ProgrammEndet && m_gefuellt)
+        UnlesbaresVerwerfen();
+    else if (!Zurueckschreiben())
+        return;
     m_gitter->EditorVerwerfen();
     GroesseMerken();
     // Every change was stored and told when it was made; closing only makes sure of the files.
@@ -513,6 +552,7 @@ void TFormErgebnisse::FinalergebnisseLoeschenClick() {
     if (antwort != KnopfJa) return;
     m_gitter->EditorVerwerfen();
     AlleErgebnisseLoeschen(m_z);
+    const QScopedValueRollback fuellt(m_fuellt, true);
     for (int zeile = 0; zeile < MaxTeilnehmer; ++zeile)
         for (int spalte = ErsteSchussSpalte; spalte < RasterSpalten; ++spalte)
             m_modell->item(zeile, spalte)->setText(QString());

@@ -48,6 +48,12 @@ public:
     void setSortiertAnzeigen(std::function<void(int sortierung, int bisSchuss)> handler);
     // F10: shows the preparation timer modally.
     void setTimerVorbereitungOeffnen(std::function<void()> handler);
+    // Notes a cell text that is dropped because the program ends while it is no number
+    // (slot of finalist and shot, the text).
+    void setZelleVerworfen(
+        std::function<void(int teilnehmer, int schuss, const QString& text)> handler) {
+        m_verworfenHandler = std::move(handler);
+    }
 
     void GitterFuellen();
     // False when a cell is no number; the message has been shown and the cells before it stored.
@@ -90,6 +96,10 @@ private:
     void BefehleFreigeben();
     // The write-back without its message; the cursor is on the cell that is no number.
     std::optional<Umwandlungsfehler> ZellenZurueckschreiben();
+    // The write-back of a confirmed cell: stores what it can, shows nothing, moves nothing.
+    std::optional<Umwandlungsfehler> BestaetigtSpeichern();
+    // At the end of the program: every cell that is no number goes back to the stored value.
+    void UnlesbaresVerwerfen();
     void FehlerZeigen(const Umwandlungsfehler& fehler);
     // Hides the window while a called one is shown, when the settings ask for it, without
     // ending a running exec().
@@ -124,10 +134,12 @@ private:
     std::function<void(QPrinter&)> m_druckHandler;
     std::function<void(int, int)> m_sortiertHandler;
     std::function<void()> m_timerVorbereitungHandler;
+    std::function<void(int, int, const QString&)> m_verworfenHandler;
 
     bool m_gefuellt =
         false; // the grid holds the record's values; before that nothing is written back
     bool m_ausgeblendet = false;
+    bool m_fuellt = false; // the window itself writes the cells, no operator confirms them
 };
 
 } // namespace tarvik

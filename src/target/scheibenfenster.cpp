@@ -446,11 +446,15 @@ void TFormScheibe::PositionAnzeigen() {
     m_ringe->clear();
     ScheibeWaehlen(m_z.AktTeilnehmer);
     ScheibentypAnMaschine(m_z.AktTeilnehmer);
+    KnoepfeAufCursor();
+    m_schussV->setEnabled(true);
+}
+
+void TFormScheibe::KnoepfeAufCursor() {
     const int n = std::clamp(m_z.TeilnehmerAnzahl, 0, MaxTeilnehmer);
     m_vorherigerTln->setEnabled(m_z.AktTeilnehmer > 0);
-    m_naechsterTln->setEnabled(!(m_z.AktTeilnehmer + 2 > n));
+    m_naechsterTln->setEnabled(m_z.AktTeilnehmer + 1 < n);
     m_schussZ->setEnabled(m_z.AktSchuss > 0);
-    m_schussV->setEnabled(true);
 }
 
 void TFormScheibe::Melden(const QString& text) {
@@ -526,7 +530,11 @@ void TFormScheibe::Einblenden() {
 bool TFormScheibe::FormKeyDown(QKeyEvent* taste) {
     const int n = std::clamp(m_z.TeilnehmerAnzahl, 0, MaxTeilnehmer);
     bool benutzt = false;
-    switch (taste->key()) {
+    // The keys of this window go without Ctrl, Shift or Alt (Ctrl+F12 is the audience
+    // display's); the number pad's Del is the same key.
+    const bool ohne =
+        (taste->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier)) == Qt::NoModifier;
+    switch (ohne ? taste->key() : 0) {
     case Qt::Key_Escape:
         close();
         return true;
@@ -611,6 +619,7 @@ void TFormScheibe::SchussVClick() {
 void TFormScheibe::ComboBoxTlnChange(int index) {
     if (index < 0) return;
     m_z.AktTeilnehmer = index;
+    KnoepfeAufCursor();
     ScheibeWaehlen(m_z.AktTeilnehmer);
     EinschuesseZeichnen();
     ScheibentypAnMaschine(m_z.AktTeilnehmer);
@@ -619,6 +628,8 @@ void TFormScheibe::ComboBoxTlnChange(int index) {
 void TFormScheibe::ComboBoxSchussChange(int index) {
     if (index < 0) return;
     m_z.AktSchuss = index;
+    KnoepfeAufCursor();
+    m_schussV->setEnabled(m_z.AktSchuss < SchussAnzahl - 1);
     ScheibeWaehlen(m_z.AktTeilnehmer);
     EinschuesseZeichnen();
 }
@@ -649,6 +660,11 @@ void TFormScheibe::LoeschenClick() {
 void TFormScheibe::SchussSpeichern(const Maschinenschuss& schuss, const QString& maschine,
                                    const QString& text) {
     const Speicherung s = SchussSchreiben(m_z, schuss);
+    if (s.keinStechschuss) {
+        m_journal.NichtGespeichert(maschine, text, QStringLiteral("kein Stechschuss offen"));
+        Melden(QStringLiteral("Schuss nicht zugeordnet: kein Stechschuss offen"));
+        return;
+    }
     if (!s.gespeichert) {
         m_journal.NichtGespeichert(maschine, text, QStringLiteral("kein Teilnehmer"));
         Melden(QStringLiteral("Schuss nicht gespeichert: es gibt keinen Teilnehmer."));
@@ -658,9 +674,11 @@ void TFormScheibe::SchussSpeichern(const Maschinenschuss& schuss, const QString&
     m_journal.Gespeichert(m_z, maschine, text, s);
     FinaleGeaendert(m_z, m_p, Aenderung::Maschinenschuss, s.teilnehmer, s.schuss);
     ListenAufCursor();
-    m_schussZ->setEnabled(m_z.AktSchuss > 0);
+    KnoepfeAufCursor();
     ScheibeWaehlen(m_z.AktTeilnehmer);
     EinschuesseZeichnen();
+    // A notice is about the shot before; the next stored one ends it.
+    m_meldung->clear();
     if (s.maschinenschussErsetzt) {
         const QString name = TextLesen(m_z.WettkampfDaten.Teilnehmer[s.teilnehmer].Name);
         Melden(QStringLiteral("Schuss ersetzt: %1, %2: %3 durch %4")
@@ -783,7 +801,9 @@ void TFormScheibe::ResetClick() {
     MaschineEinrichten(m_z.AktTeilnehmer);
     Warten(m_z.Konfiguration.Maschine.MaschinenTyp == 2 ? 300 : 100);
     MaschineVerbinden();
-    m_p.Spielen(Klang::Standard);
+    // The acknowledgement says the machine is back; a failed opening has shown its message.
+    const TCustomComPort* k = Komponente();
+    if (k && k->Connected()) m_p.Spielen(Klang::Standard);
 }
 
 void TFormScheibe::AktuellenEinschussClick() {

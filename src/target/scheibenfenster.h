@@ -113,6 +113,8 @@ private:
     void FormActivate();
     bool FormKeyDown(QKeyEvent* taste);
     void ListenAufCursor();
+    // F11, F12 and "Vorheriger Schuss" as the cursor allows.
+    void KnoepfeAufCursor();
     // The component of MaschinenTyp; none for another type.
     TCustomComPort* Komponente() const;
     void Verbinden(TCustomComPort& komponente, bool an);

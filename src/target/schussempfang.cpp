@@ -2,6 +2,7 @@
 
 #include "core/finaldaten.h"
 #include "machines/comport.h"
+#include "ranking/stechen.h"
 #include "results/ergebnisraster.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <tuple>
 
 namespace tarvik {
 
@@ -156,6 +158,23 @@ Lesung MaschinentextLesen(int maschinenTyp, const QString& text) {
     }
 }
 
+std::optional<std::pair<int, int>> Stechschussslot(const Zustand& z) {
+    std::optional<std::pair<int, int>> slot;
+    const auto& t = z.WettkampfDaten.Teilnehmer;
+    for (const OffenesStechen& o : OffeneStechen(z, z.AnsichtSortierung)) {
+        if (o.Schuss <= FinalschussAnzahl) continue;
+        for (const int i : o.Teilnehmer) {
+            if (t[i].Schuss[o.Schuss - 1].Ringe > 0) continue;
+            // The lowest shot first, then the start order.
+            if (!slot || o.Schuss - 1 < slot->second ||
+                (o.Schuss - 1 == slot->second && i < slot->first))
+                slot = std::pair{i, o.Schuss - 1};
+            break;
+        }
+    }
+    return slot;
+}
+
 std::pair<int, int> FortsetzPosition(const Zustand& z) {
     const int n = std::clamp(z.TeilnehmerAnzahl, 0, MaxTeilnehmer);
     const auto& t = z.WettkampfDaten.Teilnehmer;
@@ -166,6 +185,12 @@ std::pair<int, int> FortsetzPosition(const Zustand& z) {
     int finalist = -1;
     for (int i = 0; i < n; ++i)
         if (t[i].Schuss[letzter].Ringe > 0) finalist = i;
+    // Past the tenth shot of the last finalist only the finalists of an open shoot-off fire;
+    // with none open the cursor stays on the last shot.
+    if (letzter >= FinalschussAnzahl || (letzter == FinalschussAnzahl - 1 && finalist == n - 1)) {
+        if (const auto slot = Stechschussslot(z)) return *slot;
+        return {std::max(finalist, 0), letzter};
+    }
     return {finalist + 1, letzter};
 }
 
@@ -195,10 +220,23 @@ Speicherung SchussSchreiben(Zustand& z, const Maschinenschuss& schuss) {
     auto slot = [&]() -> TSchuss& {
         return z.WettkampfDaten.Teilnehmer[z.AktTeilnehmer].Schuss[z.AktSchuss];
     };
-    if (slot().LageGueltig > 0) {
-        if (++z.AktTeilnehmer >= n) {
+    // A shoot-off slot with a typed value is taken as well: the machine never replaces it
+    // unasked.
+    const bool belegt =
+        slot().LageGueltig > 0 || (z.AktSchuss >= FinalschussAnzahl && slot().Ringe > 0);
+    if (belegt) {
+        if (z.AktSchuss >= FinalschussAnzahl ||
+            (z.AktSchuss == FinalschussAnzahl - 1 && z.AktTeilnehmer == n - 1)) {
+            // Beyond the final shots the machine follows the open shoot-offs alone.
+            const auto naechster = Stechschussslot(z);
+            if (!naechster) {
+                s.keinStechschuss = true;
+                return s;
+            }
+            std::tie(z.AktTeilnehmer, z.AktSchuss) = *naechster;
+        } else if (++z.AktTeilnehmer >= n) {
             z.AktTeilnehmer = 0;
-            if (++z.AktSchuss > SchussAnzahl - 1) z.AktSchuss = 0;
+            ++z.AktSchuss;
         }
     }
     TSchuss& ziel = slot();

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 namespace tarvik {
@@ -43,8 +44,13 @@ Lesung RikaTextLesen(const QString& text);
 Lesung MaschinentextLesen(int maschinenTyp, const QString& text);
 
 // The slot after the last stored shot: (finalist, shot); the finalist may be n, which
-// CursorNormalisieren wraps to the first finalist of the next shot.
+// CursorNormalisieren wraps to the first finalist of the next shot. After the tenth shot of
+// the last finalist: the next slot of an open shoot-off, or, with none open, the last shot.
 std::pair<int, int> FortsetzPosition(const Zustand& z);
+// The slot of the next shoot-off shot (finalist, shot): of the open shoot-offs in the order
+// the operator last chose, the lowest shot still to be fired, and the first finalist in start
+// order who has not fired it. None when no shoot-off is open.
+std::optional<std::pair<int, int>> Stechschussslot(const Zustand& z);
 void CursorNormalisieren(Zustand& z);
 
 // "E 1".."E 10", "S 1".."S 5".
@@ -52,7 +58,9 @@ QString SchussBezeichnung(int schuss);
 
 // What storing one shot did.
 struct Speicherung {
-    bool gespeichert = false; // false without finalists
+    bool gespeichert = false; // false without finalists, or when keinStechschuss
+    // The shot came after the final shots while no shoot-off is open: it belongs to nobody.
+    bool keinStechschuss = false;
     int teilnehmer = 0;
     int schuss = 0;
     TSchuss vorher{};
@@ -62,8 +70,10 @@ struct Speicherung {
 };
 
 // Stores a shot at the cursor: when the slot there already holds a machine shot, the cursor
-// first moves on to the next finalist (after the last one: the first, with the next shot; after
-// shot 15: shot 1). Ring value above 0 marks the position valid; otherwise the flag stays.
+// first moves on to the next finalist (after the last one: the first, with the next shot).
+// After the tenth shot of the last finalist and in the shoot-off columns (where a typed value
+// takes the slot too) it moves to Stechschussslot instead; with no shoot-off open nothing is
+// stored. Ring value above 0 marks the position valid; otherwise the flag stays.
 Speicherung SchussSchreiben(Zustand& z, const Maschinenschuss& schuss);
 
 } // namespace tarvik

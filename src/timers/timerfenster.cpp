@@ -1,5 +1,6 @@
 #include "timerfenster.h"
 
+#include "ablaufstand.h"
 #include "fensterhilfen.h"
 #include "schriftgroesse.h"
 
@@ -59,11 +60,42 @@ void TFormTimer::showEvent(QShowEvent* ereignis) {
     if (!ereignis->spontaneous()) {
         if (!isMaximized())
             AufAufruferZentrieren(*this, m_aufrufer ? m_aufrufer.data() : parentWidget());
-        m_uhr.Oeffnen(SchusszeitVorgaben::Aus(m_z.Konfiguration), SchussStand(m_z), m_takt.Jetzt());
+        Einrichten();
         setWindowTitle(FensterTitel(m_z, QStringLiteral("Timer")));
         Anzeigen();
     }
     QDialog::showEvent(ereignis);
+}
+
+// What each opening starts from: the settings, and for the elimination final the time of the
+// stretch it stands at (or the one the command panel hands over).
+void TFormTimer::Einrichten() {
+    SchusszeitVorgaben v = SchusszeitVorgaben::Aus(m_z.Konfiguration);
+    if (m_z.Ausscheidung) {
+        v.Startwert = std::clamp(m_startwert ? *m_startwert : SchusszeitStartwert(m_z), 1, 999);
+        v.Aufruf = FertigmachenText(BestimmeAblaufStand(*m_z.Ausscheidung));
+    }
+    m_uhr.Oeffnen(v, SchussStand(m_z), m_takt.Jetzt());
+}
+
+void TFormTimer::Starten(int sekunden, QWidget* aufrufer) {
+    m_startwert = sekunden;
+    if (isVisible()) {
+        Einrichten();
+    } else {
+        m_aufrufer = aufrufer;
+        setModal(false);
+        show();
+    }
+    m_startwert.reset();
+    if (!m_uhr.Laeuft()) m_uhr.StartStopp(m_takt.Jetzt());
+    Anzeigen();
+}
+
+void TFormTimer::Anhalten() {
+    if (!m_uhr.Laeuft()) return;
+    m_uhr.StartStopp(m_takt.Jetzt());
+    Anzeigen();
 }
 
 void TFormTimer::hideEvent(QHideEvent* ereignis) {

@@ -11,6 +11,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -44,12 +45,18 @@ public:
     void HilfeF11Click();
     void Timer1Timer();
 
+    // The range command "Start": shows the window without blocking the caller (when it is not
+    // shown yet) and counts down from sekunden at once. "Stopp" halts a running count.
+    void Starten(int sekunden, QWidget* aufrufer);
+    void Anhalten();
+
 protected:
     void showEvent(QShowEvent* ereignis) override;
     void hideEvent(QHideEvent* ereignis) override;
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;
 
 private:
+    void Einrichten();
     void Anzeigen();
     void SchriftAnpassen();
 
@@ -58,6 +65,7 @@ private:
     Schusszeituhr m_uhr;
     Taktgeber m_takt;
     QPointer<QWidget> m_aufrufer;
+    std::optional<int> m_startwert; // handed over by the command panel for the next opening
 
     QMenuBar* m_menu;
     QLabel* m_label;

@@ -1,5 +1,6 @@
 #include "vbtimerfenster.h"
 
+#include "ablaufstand.h"
 #include "fensterhilfen.h"
 #include "schriftgroesse.h"
 
@@ -59,7 +60,8 @@ TFormVbTimerStartWert::TFormVbTimerStartWert(Zustand& z, Plattform& p, QWidget* 
 
 void TFormVbTimerStartWert::showEvent(QShowEvent* ereignis) {
     if (!ereignis->spontaneous()) {
-        m_edit->setText(QString::asprintf("%d", int(m_z.Konfiguration.VorbereitungMinuten)));
+        m_edit->setText(QString::asprintf(
+            "%d", m_minuten ? *m_minuten : int(m_z.Konfiguration.VorbereitungMinuten)));
         m_edit->setFocus();
         AufAufruferZentrieren(*this, nullptr);
     }
@@ -84,6 +86,11 @@ void TFormVbTimerStartWert::OKBtnClick() {
                     windowTitle(), Symbol::Warnung);
         m_edit->setFocus();
         m_edit->selectAll();
+        return;
+    }
+    if (m_minuten) {
+        m_minuten = minuten;
+        accept();
         return;
     }
     m_z.Konfiguration.VorbereitungMinuten = static_cast<int8_t>(minuten);
@@ -129,7 +136,7 @@ void TFormVbTimer::showEvent(QShowEvent* ereignis) {
     if (!ereignis->spontaneous()) {
         if (!isMaximized())
             AufAufruferZentrieren(*this, m_aufrufer ? m_aufrufer.data() : parentWidget());
-        m_uhr.Oeffnen(m_z.Konfiguration.VorbereitungMinuten);
+        m_uhr.OeffnenSekunden(Startsekunden());
         setWindowTitle(QStringLiteral("Vorbereitungszeit"));
         Anzeigen();
     }
@@ -154,15 +161,41 @@ void TFormVbTimer::Ende1Click() {
 }
 
 void TFormVbTimer::Start1Click() {
-    m_uhr.StartStopp(m_z.Konfiguration.VorbereitungMinuten, m_takt.Jetzt());
+    m_uhr.StartStoppSekunden(Startsekunden(), m_takt.Jetzt());
     Anzeigen();
 }
 
+int TFormVbTimer::Startsekunden() const {
+    if (m_z.Ausscheidung && m_eigeneSekunden) return *m_eigeneSekunden;
+    return VorbereitungStartsekunden(m_z);
+}
+
+void TFormVbTimer::Starten(QWidget* aufrufer) {
+    if (!isVisible()) {
+        m_aufrufer = aufrufer;
+        setModal(false);
+        show();
+    }
+    if (!m_uhr.Laeuft()) Start1Click();
+}
+
+void TFormVbTimer::Anhalten() {
+    if (m_uhr.Laeuft()) Start1Click();
+}
+
 void TFormVbTimer::Startzeit1Click() {
+    // The elimination final's time belongs to its course: changing it here is for this run
+    // and leaves the settings of the classic final alone.
+    if (m_z.Ausscheidung)
+        m_startWert->SetzeEigeneMinuten((Startsekunden() + 59) / 60);
+    else
+        m_startWert->SetzeEigeneMinuten(std::nullopt);
+    if (m_startWert->exec() != QDialog::Accepted) return;
+    if (m_z.Ausscheidung) m_eigeneSekunden = m_startWert->EigeneMinuten().value_or(1) * 60;
     // A running countdown goes on while the dialog is open and after it; the new value is
     // shown at once only on a clock that stands, and counts from the next start.
-    if (m_startWert->exec() != QDialog::Accepted || m_uhr.Laeuft()) return;
-    m_uhr.Oeffnen(m_z.Konfiguration.VorbereitungMinuten);
+    if (m_uhr.Laeuft()) return;
+    m_uhr.OeffnenSekunden(Startsekunden());
     Anzeigen();
 }
 

@@ -11,6 +11,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <optional>
 
 class QAction;
 class QFrame;
@@ -32,6 +33,10 @@ public:
 
     void OKBtnClick();
 
+    // With a value the dialog edits it instead of the settings' minutes.
+    void SetzeEigeneMinuten(std::optional<int> minuten) { m_minuten = minuten; }
+    std::optional<int> EigeneMinuten() const { return m_minuten; }
+
 protected:
     void showEvent(QShowEvent* ereignis) override;
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;
@@ -39,6 +44,7 @@ protected:
 private:
     Zustand& m_z;
     Plattform& m_p;
+    std::optional<int> m_minuten;
     QFrame* m_bevel;
     QLineEdit* m_edit;
     QPushButton* m_ok;
@@ -71,6 +77,14 @@ public:
     void Hilfe1Click();
     void Timer1Timer();
 
+    // The range command: shows the window without blocking the caller and starts the count
+    // (a count already running goes on); "Stopp" stops it.
+    void Starten(QWidget* aufrufer);
+    void Anhalten();
+    // The start value: the settings' minutes for the classic final, the course's
+    // preparation time (or the one chosen with F8) for the elimination final.
+    int Startsekunden() const;
+
 protected:
     void showEvent(QShowEvent* ereignis) override;
     void hideEvent(QHideEvent* ereignis) override;
@@ -83,6 +97,7 @@ private:
     Zustand& m_z;
     Plattform& m_p;
     Vorbereitungsuhr m_uhr;
+    std::optional<int> m_eigeneSekunden; // chosen with F8 for the elimination final
     Taktgeber m_takt;
     QPointer<QWidget> m_aufrufer;
 

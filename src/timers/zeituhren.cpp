@@ -97,7 +97,7 @@ void Schusszeituhr::Oeffnen(const SchusszeitVorgaben& v, int schussStand, Millis
     }
     if (m_v.SchussnrAnzeigen) {
         m_leerenSichtbar = true;
-        m_text = FertigmachenText(schussStand);
+        m_text = m_v.Aufruf.isEmpty() ? FertigmachenText(schussStand) : m_v.Aufruf;
         m_schrift = Schrift::Text;
     }
     if (m_v.MitAufrufStarten) Starten(jetzt);
@@ -166,18 +166,18 @@ int Vorbereitungsuhr::Startsekunden(int minuten) {
     return std::clamp(minuten, 1, 30) * 60;
 }
 
-void Vorbereitungsuhr::Oeffnen(int minuten) {
+void Vorbereitungsuhr::OeffnenSekunden(int sekunden) {
     m_laeuft = false;
-    m_zaehler = Startsekunden(minuten);
+    m_zaehler = std::max(sekunden, 1);
     m_text = VorbereitungsText(m_zaehler);
 }
 
-void Vorbereitungsuhr::StartStopp(int minuten, Millisekunden jetzt) {
+void Vorbereitungsuhr::StartStoppSekunden(int sekunden, Millisekunden jetzt) {
     if (m_laeuft) {
         m_laeuft = false;
         return;
     }
-    m_zaehler = Startsekunden(minuten);
+    m_zaehler = std::max(sekunden, 1);
     m_text = VorbereitungsText(m_zaehler);
     m_laeuft = true;
     m_takte.Beginnen(jetzt, m_zaehler);

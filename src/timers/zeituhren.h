@@ -49,6 +49,7 @@ struct SchusszeitVorgaben {
     bool MitAufrufStarten = false;
     bool StartwertAnzeigen = false;
     bool SchussnrAnzeigen = false;
+    QString Aufruf; // the next-shot text; empty: the classic final's, from the shots fired
     static SchusszeitVorgaben Aus(const TKonfiguration& k);
 };
 
@@ -103,9 +104,13 @@ QString VorbereitungsText(int sekunden);
 class Vorbereitungsuhr {
 public:
     // Showing the window, and F8 with OK: off, the full start value shown.
-    void Oeffnen(int minuten);
+    void Oeffnen(int minuten) { OeffnenSekunden(Startsekunden(minuten)); }
+    void OeffnenSekunden(int sekunden);
     // F7: a stop keeps the last value; a start always begins with the full start value.
-    void StartStopp(int minuten, Millisekunden jetzt);
+    void StartStopp(int minuten, Millisekunden jetzt) {
+        StartStoppSekunden(Startsekunden(minuten), jetzt);
+    }
+    void StartStoppSekunden(int sekunden, Millisekunden jetzt);
     void Schliessen() { m_laeuft = false; }
     // True when the tick due by jetzt showed a value.
     bool Ticken(Millisekunden jetzt);

@@ -2,27 +2,38 @@
 // other subsystems, and the results grid's F9 keys show the standings of what was typed.
 
 #include "app/fensterliste.h"
+#include "audience/zuschauerfenster.h"
 #include "core/finaldatei.h"
 #include "core/konfiguration.h"
 #include "core/text1252.h"
 #include "participants/startnummerndruck.h"
+#include "participants/teilnehmerdialog.h"
 #include "participants/teilnehmerfenster.h"
 #include "printing/druckalle.h"
 #include "ranking/ausgabefenster.h"
 #include "results/ergebnisfenster.h"
+#include "support/ausscheidungsbeispiel.h"
 #include "support/skriptplattform.h"
 #include "target/scheibenfenster.h"
+#include "timers/kommandofenster.h"
 #include "timers/timerfenster.h"
 #include "timers/vbtimerfenster.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenuBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 using namespace tarvik;
+
+using Oeffnen = std::function<void(TForm1&)>;
+Q_DECLARE_METATYPE(Oeffnen)
 
 namespace {
 
@@ -44,6 +55,9 @@ private Q_SLOTS:
     void menueOeffnetDieFensterUndF9ZeigtDieRangliste();
     void f5OeffnetDieScheibe();
     void f6UndF10OeffnenDieTimerVonJedemAufrufer();
+    void kommandosAusDemMenueUndDerScheibe();
+    void strgF12AusJedemFenster_data();
+    void strgF12AusJedemFenster();
 };
 
 void TestZusammenspiel::menueOeffnetDieFensterUndF9ZeigtDieRangliste() {
@@ -228,6 +242,143 @@ void TestZusammenspiel::f6UndF10OeffnenDieTimerVonJedemAufrufer() {
     QCOMPARE(geoeffnet, (QStringList{"Timer", "Vorbereitungszeit", "Timer", "Vorbereitungszeit",
                                      "Timer", "Vorbereitungszeit"}));
     QVERIFY(!p.unbeantwortet);
+    start.Beenden();
+}
+
+void TestZusammenspiel::kommandosAusDemMenueUndDerScheibe() {
+    QTemporaryDir dir;
+    test::SkriptPlattform p;
+    Programmstart start(p, dir.path());
+    QVERIFY(start.Starten(AlleFenster()));
+    TForm1& haupt = *start.Hauptfenster();
+    Zustand& z = start.zustand();
+    z.Ausscheidung = test::AusscheidungsBeispiel(10);
+    for (int i = 0; i < 2; ++i) {
+        z.WettkampfDaten.Teilnehmer[i].StartNr = i + 1;
+        TextSchreiben(z.WettkampfDaten.Teilnehmer[i].Name, QStringLiteral("Schütze %1").arg(i + 1));
+    }
+    z.TeilnehmerAnzahl = 2;
+    z.Konfiguration.Maschine.MaschinenTyp = 3;
+
+    auto panel = [&haupt] { return haupt.findChild<TFormKommandos*>(); };
+    QVERIFY(panel());
+    QAction* menue = nullptr;
+    for (QAction* a : haupt.menuBar()->actions())
+        if (a->objectName() == QLatin1String("Kommandos")) menue = a;
+    QVERIFY(menue);
+    QCOMPARE(menue->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_K));
+    menue->trigger();
+    TFormKommandos* k = panel();
+    QVERIFY(k->isVisible());
+    QCOMPARE(k->NaechstesText()->text(),
+             QStringLiteral("Für den nächsten Wettkampfschuss – Laden"));
+    k->close();
+
+    // From the target window, which runs modally, the panel becomes one of its windows, so that
+    // the modal target window does not block it.
+    bool geoeffnet = false;
+    ImNaechstenDialog<TFormErgebnisse>([&](TFormErgebnisse* grid) {
+        ImNaechstenDialog<TFormScheibe>([&](TFormScheibe* scheibe) {
+            auto* leiste = scheibe->findChild<QMenuBar*>(QStringLiteral("MainMenu1"));
+            QAction* eintrag = nullptr;
+            for (QAction* a : leiste->actions())
+                if (a->objectName() == QLatin1String("Kommandos")) eintrag = a;
+            QVERIFY(eintrag);
+            QTest::keyClick(scheibe, Qt::Key_K, Qt::ControlModifier);
+            geoeffnet = k->isVisible() && k->parentWidget() == scheibe && k->isWindow();
+            k->close();
+            QApplication::setActiveWindow(scheibe);
+            QTest::keyClick(scheibe, Qt::Key_Escape);
+        });
+        QTest::keyClick(grid->Gitter(), Qt::Key_F5);
+        grid->EndeClick();
+    });
+    haupt.Aktion(Menuebefehl::Ergebnisse)->trigger();
+    QVERIFY(geoeffnet);
+    QVERIFY(!p.unbeantwortet);
+    start.Beenden();
+}
+
+// Ctrl+F12 opens and closes the audience display from whichever window is in front; the
+// target window's F12 without it stays the cursor's.
+void TestZusammenspiel::strgF12AusJedemFenster_data() {
+    QTest::addColumn<Oeffnen>("oeffnen");
+    QTest::addColumn<QString>("klasse"); // the window in front
+    QTest::newRow("Hauptfenster") << Oeffnen() << "TForm1";
+    QTest::newRow("Teilnehmer") << Oeffnen([](TForm1& haupt) {
+        haupt.Aktion(Menuebefehl::Teilnehmer)->trigger();
+    }) << "TFormTeilnehmer";
+    QTest::newRow("Ergebnisse") << Oeffnen([](TForm1& haupt) {
+        haupt.Aktion(Menuebefehl::Ergebnisse)->trigger();
+    }) << "TFormErgebnisse";
+    QTest::newRow("Scheibe") << Oeffnen([](TForm1& haupt) {
+        haupt.findChild<TFormScheibe*>()->exec();
+    }) << "TFormScheibe";
+    QTest::newRow("Timer Schusszeit")
+        << Oeffnen([](TForm1& haupt) { haupt.findChild<TFormTimer*>()->Zeigen(&haupt); })
+        << "TFormTimer";
+    QTest::newRow("Timer Vorbereitung")
+        << Oeffnen([](TForm1& haupt) { haupt.findChild<TFormVbTimer*>()->Zeigen(&haupt); })
+        << "TFormVbTimer";
+    QTest::newRow("sortierte Ausgabe")
+        << Oeffnen([](TForm1& haupt) { haupt.findChild<TFormAusgabe*>()->Anzeigen(0, 10); })
+        << "TFormAusgabe";
+    // Dialogs of those windows too.
+    QTest::newRow("Teilnehmer neu")
+        << Oeffnen([](TForm1& haupt) { haupt.findChild<TFormTlnNeu*>()->exec(); }) << "TFormTlnNeu";
+    QTest::newRow("Startwert der Vorbereitungszeit")
+        << Oeffnen([](TForm1& haupt) { haupt.findChild<TFormVbTimerStartWert*>()->exec(); })
+        << "TFormVbTimerStartWert";
+}
+
+void TestZusammenspiel::strgF12AusJedemFenster() {
+    QFETCH(Oeffnen, oeffnen);
+    QFETCH(QString, klasse);
+    QTemporaryDir dir;
+    test::SkriptPlattform p;
+    Programmstart start(p, dir.path());
+    QVERIFY(start.Starten(AlleFenster()));
+    TForm1& haupt = *start.Hauptfenster();
+    Zustand& z = start.zustand();
+    for (int i = 0; i < 2; ++i) {
+        z.WettkampfDaten.Teilnehmer[i].StartNr = i + 1;
+        TextSchreiben(z.WettkampfDaten.Teilnehmer[i].Name, QStringLiteral("Schütze %1").arg(i + 1));
+    }
+    z.TeilnehmerAnzahl = 2;
+    z.Konfiguration.Maschine.MaschinenTyp = 3; // the target window opens no port here
+    auto* anzeige = haupt.findChild<TFormZuschauer*>();
+    QVERIFY(anzeige);
+    QList<bool> sichtbar;
+    QString fenster;
+    const auto zweimal = [&](QWidget* w) {
+        fenster = QString::fromLatin1(w->window()->metaObject()->className());
+        for (int i = 0; i < 2; ++i) {
+            QTest::keyClick(w, Qt::Key_F12, Qt::ControlModifier);
+            sichtbar << anzeige->isVisible();
+        }
+    };
+    if (!oeffnen) {
+        haupt.show();
+        QApplication::setActiveWindow(&haupt);
+        QVERIFY(QTest::qWaitForWindowActive(&haupt));
+        zweimal(&haupt);
+    } else {
+        ImNaechstenDialog<QDialog>([&](QDialog* d) {
+            QVERIFY(QTest::qWaitForWindowActive(d));
+            if (auto* scheibe = qobject_cast<TFormScheibe*>(d)) {
+                scheibe->setWarten([](int) {});
+                zweimal(scheibe->TeilnehmerListe());
+                // The cursor stayed where it was.
+                QCOMPARE(z.AktTeilnehmer, 0);
+            } else {
+                zweimal(d->focusWidget() ? d->focusWidget() : d);
+            }
+            d->reject();
+        });
+        oeffnen(haupt);
+    }
+    QCOMPARE(fenster, QStringLiteral("tarvik::") + klasse);
+    QCOMPARE(sichtbar, (QList<bool>{true, false}));
     start.Beenden();
 }
 

@@ -2,11 +2,15 @@
 // the operator keeps the focus and goes on typing, and what is stored shows on the display.
 
 #include "audience/zuschauerfenster.h"
+#include "timers/kommandofenster.h"
+#include "timers/timerfenster.h"
+#include "timers/vbtimerfenster.h"
 
 #include "core/aenderungen.h"
 #include "core/finaldaten.h"
 #include "core/konfiguration.h"
 #include "core/text1252.h"
+#include "support/ausscheidungsbeispiel.h"
 #include "support/skriptplattform.h"
 
 #include <QApplication>
@@ -48,12 +52,27 @@ double GelbAufDemBildschirm(TFormZuschauer& f) {
     return alle ? double(gelb) / alle : 0;
 }
 
+// Share of the range command's green in what the screen shows in the window.
+double GruenAufDemBildschirm(TFormZuschauer& f) {
+    const QImage bild = f.screen()->grabWindow(f.winId()).toImage();
+    if (bild.isNull()) return -1;
+    int gruen = 0;
+    int alle = 0;
+    for (int y = 0; y < bild.height(); y += 4)
+        for (int x = 0; x < bild.width(); x += 4) {
+            ++alle;
+            if ((bild.pixel(x, y) & 0xFFFFFF) == 0x005A28) ++gruen;
+        }
+    return alle ? double(gruen) / alle : 0;
+}
+
 } // namespace
 
 class TestZuschauerBildschirme : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void zweiterBildschirmOhneFokusraub();
+    void kommandosMitDerAnzeigeAufDemZweitenBildschirm();
 };
 
 void TestZuschauerBildschirme::zweiterBildschirmOhneFokusraub() {
@@ -101,6 +120,44 @@ void TestZuschauerBildschirme::zweiterBildschirmOhneFokusraub() {
     QCOMPARE(QApplication::activeWindow(), &bediener);
     z.Melder->MeldeZeit(Zeitart::Keine, {}, false);
     QTRY_VERIFY(GelbAufDemBildschirm(anzeige) < 0.005);
+}
+
+void TestZuschauerBildschirme::kommandosMitDerAnzeigeAufDemZweitenBildschirm() {
+    Zustand z;
+    KonfigVorgaben(z);
+    z.Ausscheidung = test::AusscheidungsBeispiel(10);
+    test::SkriptPlattform p;
+    TFormTimer timer(z, p);
+    TFormVbTimer vorbereitung(z, p);
+    TFormKommandos kommandos(z);
+    kommandos.SetzeTimer(&timer, &vorbereitung);
+    kommandos.Oeffnen(nullptr);
+    QVERIFY(QTest::qWaitForWindowActive(&kommandos));
+
+    TFormZuschauer anzeige(z);
+    anzeige.Oeffnen();
+    QVERIFY(QTest::qWaitForWindowExposed(&anzeige));
+    QCOMPARE(anzeige.screen(), QGuiApplication::screens().at(1));
+    QTest::qWait(200);
+    QCOMPARE(QApplication::activeWindow(), &kommandos);
+
+    // Enter gives "Laden": it stands large on the audience's screen.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(z.Melder->AktuellesKommando(),
+             QStringLiteral("Für den nächsten Wettkampfschuss – Laden"));
+    QTRY_VERIFY(GruenAufDemBildschirm(anzeige) > 0.05);
+    // "Start": the shot timer comes up with the single shot's 50 s and counts, the digits show
+    // on the audience's screen, and the keyboard stays with the panel for the "Stopp".
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(timer.isVisible());
+    QVERIFY(timer.Uhrwerk().Laeuft());
+    QCOMPARE(timer.Uhrwerk().Startwert(), 50);
+    QTRY_VERIFY(GelbAufDemBildschirm(anzeige) > 0.01);
+    QTRY_COMPARE(QApplication::activeWindow(), &kommandos);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(!timer.Uhrwerk().Laeuft());
+    QCOMPARE(z.Melder->AktuellesKommando(), QStringLiteral("Stopp"));
+    timer.close();
 }
 
 QTEST_MAIN(TestZuschauerBildschirme)

@@ -72,6 +72,9 @@ int main(int argc, char** argv) {
             }
         } else if (befehl == QLatin1String("oeffnen")) {
             oeffnen(erster ? "Y.fin" : "X.fin");
+        } else if (befehl == QLatin1String("ausscheidung")) {
+            // The elimination final is its own working file; Finaldat.int keeps X meanwhile.
+            oeffnen(erster ? "Z.tfinale" : "X.fin");
         } else if (befehl == QLatin1String("speichernunter")) {
             speichernUnter(erster ? "S1.fin" : "S2.fin");
         } else if (befehl == QLatin1String("import")) {

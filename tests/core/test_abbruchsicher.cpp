@@ -2,6 +2,7 @@
 // old or the new complete image. And the two files never disagree about which final is
 // loaded, whenever the file commands are killed.
 
+#include "ablauf/tfinaledatei.h"
 #include "core/dateihilfen.h"
 #include "core/finaldatei.h"
 #include "core/finaldaten.h"
@@ -137,6 +138,8 @@ void TestAbbruchsicher::befehlUeberlebtKill_data() {
     QTest::newRow("speichern unter")
         << "speichernunter" << QStringList{"X.fin|X", "S1.fin|X", "S2.fin|X"};
     QTest::newRow("import") << "import" << QStringList{"X.fin|X", "X.fin|I1", "X.fin|I2"};
+    QTest::newRow("ausscheidung") << "ausscheidung"
+                                  << QStringList{"X.fin|X", "Z.tfinale|X", "X.fin|X"};
 }
 
 void TestAbbruchsicher::befehlUeberlebtKill() {
@@ -148,6 +151,8 @@ void TestAbbruchsicher::befehlUeberlebtKill() {
     FinaleMit(ordner.filePath("Y.fin"), QStringLiteral("Y"));
     ImportMit(ordner.filePath("I1.ftn"), "I1");
     ImportMit(ordner.filePath("I2.ftn"), "I2");
+    QVERIFY(TFinaleSchreiben(ordner.filePath("Z.tfinale"),
+                             NeuesAusscheidungsfinale(QStringLiteral("LG10"))));
     auto* zufall = QRandomGenerator::global();
 
     auto zeile = [](QProcess& kind) {

@@ -334,7 +334,10 @@ void TestHauptfenster::oeffnenAbgebrochen() {
     QCOMPARE(Finaldatei(), QString());
     QCOMPARE(m_p.warteCursorAnzahl, 0);
     const DateiDialog& dialog = m_p.dateiDialoge.constFirst();
-    QCOMPARE(dialog.filter, QStringLiteral("Finale (*.fin)|*.fin"));
+    // Both kinds of final, the classic files among them.
+    QCOMPARE(dialog.filter,
+             QStringLiteral("Finale (*.fin;*.tfinale)|*.fin;*.tfinale|Finale klassisch "
+                            "(*.fin)|*.fin|Finale ISSF (*.tfinale)|*.tfinale"));
     QCOMPARE(dialog.dateiname, QString());
     QCOMPARE(dialog.verzeichnis, m_z.Arbeitsverzeichnis);
     if (!dialogAbgebrochen) {

@@ -72,6 +72,8 @@ private Q_SLOTS:
     void f2UebernimmtUndZeigtSofort();
     void escapeVerwirft_data();
     void escapeVerwirft();
+    void tastenMitUmschaltern_data();
+    void tastenMitUmschaltern();
     void neununddreissigZeichen();
     void langeZeilenBleibenGanz();
     void enterUndTab();
@@ -169,6 +171,30 @@ void TestKerndialoge::escapeVerwirft() {
     });
     QCOMPARE(m_dialog->result(), int(QDialog::Rejected));
     QCOMPARE(Bytes(&m_z.WettkampfDaten, sizeof m_z.WettkampfDaten), vorher);
+}
+
+// F2, Esc and F1 of the dialog go without modifiers; with them the dialog stays as it is.
+void TestKerndialoge::tastenMitUmschaltern_data() {
+    QTest::addColumn<int>("taste");
+    QTest::addColumn<Qt::KeyboardModifiers>("mod");
+    QTest::newRow("Umschalt+F2") << int(Qt::Key_F2) << Qt::KeyboardModifiers(Qt::ShiftModifier);
+    QTest::newRow("Strg+F2") << int(Qt::Key_F2) << Qt::KeyboardModifiers(Qt::ControlModifier);
+    QTest::newRow("Umschalt+Esc") << int(Qt::Key_Escape)
+                                  << Qt::KeyboardModifiers(Qt::ShiftModifier);
+    QTest::newRow("Umschalt+F1") << int(Qt::Key_F1) << Qt::KeyboardModifiers(Qt::ShiftModifier);
+}
+
+void TestKerndialoge::tastenMitUmschaltern() {
+    QFETCH(int, taste);
+    QFETCH(Qt::KeyboardModifiers, mod);
+    Bedienen([this, taste, mod] {
+        Tippen(QStringLiteral("anders"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(taste), mod);
+        QVERIFY(m_dialog->isVisible());
+    });
+    QCOMPARE(m_dialog->result(), int(QDialog::Rejected));
+    QVERIFY(m_p.hilfeThemen.isEmpty());
+    QCOMPARE(TextLesen(m_z.WettkampfDaten.Kopfzeile2), QStringLiteral("Finalschießen"));
 }
 
 void TestKerndialoge::neununddreissigZeichen() {

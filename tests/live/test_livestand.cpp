@@ -6,8 +6,10 @@
 #include "core/finaldaten.h"
 #include "core/konfiguration.h"
 #include "live/livestand.h"
+#include "ranking/ausscheidungsrang.h"
 #include "ranking/beispielfinale.h"
 #include "ranking/rangtexte.h"
+#include "support/ausscheidungsbeispiel.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -46,6 +48,10 @@ private Q_SLOTS:
     void folgtAnsichtUndZeit();
     void seite_data();
     void seite();
+    void klassischOhneSchema();
+    void ausscheidungMomente_data();
+    void ausscheidungMomente();
+    void ausscheidungPlaetzeNachJedemSchuss();
 
 private:
     Zustand m_z;
@@ -202,6 +208,146 @@ void TestLiveStand::seite() {
         QVERIFY(
             !QString::fromUtf8(ohneNamensraum)
                  .contains(QRegularExpression(QStringLiteral("(src|href)\\s*=|url\\(|@import"))));
+    }
+}
+
+void TestLiveStand::klassischOhneSchema() {
+    // The classic final's standings keep their keys, in their order, and get no schema.
+    const QByteArray json = LiveStandJson(m_z);
+    QCOMPARE(json, StandJson(m_z, m_z.AnsichtSortierung, SchussStand(m_z)));
+    QStringList schluessel;
+    static const QRegularExpression oben(QStringLiteral("^  \"([A-Za-z]+)\":"),
+                                         QRegularExpression::MultilineOption);
+    for (auto it = oben.globalMatch(QString::fromUtf8(json)); it.hasNext();)
+        schluessel << it.next().captured(1);
+    QCOMPARE(schluessel.join(QLatin1Char(' ')),
+             QStringLiteral("Sortierung BisSchuss AnzahlStechPlaetze PlatzNachSchuss Rangfolge "
+                            "StechPlatz ImStechen Anzeigewerte Kopfzeilen Titel Grafik "
+                            "Spaltentitel Zeilen Stechschuss Teilnehmer Zeit"));
+    QVERIFY(!json.contains("\"Schema\""));
+    QVERIFY(!json.contains("\"Kommando\""));
+}
+
+void TestLiveStand::ausscheidungMomente_data() {
+    QTest::addColumn<int>("bisSchuss");
+    QTest::addColumn<bool>("stechen");
+    QTest::addColumn<QString>("plaetze");  // StartNr:Platz[:AusgeschiedenNach] in place order
+    QTest::addColumn<QString>("schuesse"); // the first row's shots of the shown stretch
+    QTest::addColumn<QString>("ausscheidung");
+    QTest::addColumn<QString>("stechenText");
+    QTest::addColumn<QString>("podest");
+
+    QTest::newRow("vor dem ersten Schuss")
+        << 0 << false << "11:1 12:1 13:1 14:1 15:1 16:1 17:1 18:1"
+        << ",,,,"
+        << ""
+        << ""
+        << "";
+    QTest::newRow("nach der ersten Serie")
+        << 5 << false << "18:1 17:2 16:3 15:4 14:5 13:6 11:7 12:7"
+        << "10.7,10.7,10.7,10.7,10.7"
+        << ""
+        << ""
+        << "";
+    QTest::newRow("Stechen nach 12 offen")
+        << 12 << false << "18:1 17:2 16:3 15:4 14:5 13:6 11:7 12:7"
+        << "10.7"
+        << ""
+        << "Stechen um Platz 8: Anna Berger und Bernd Christ"
+        << "";
+    QTest::newRow("Stechen nach 12 entschieden")
+        << 12 << true << "18:1 17:2 16:3 15:4 14:5 13:6 12:7 11:8:12"
+        << "10.7"
+        << "Platz 8: Anna Berger ausgeschieden"
+        << ""
+        << "";
+    QTest::newRow("nach 22") << 22 << true
+                             << "18:1 17:2 16:3:22 15:4:20 14:5:18 13:6:16 12:7:14 11:8:12"
+                             << "10.7"
+                             << "Platz 3: Felix Graf ausgeschieden"
+                             << ""
+                             << "";
+    QTest::newRow("Podest") << 24 << true
+                            << "18:1 17:2 16:3:22 15:4:20 14:5:18 13:6:16 12:7:14 11:8:12"
+                            << "10.7"
+                            << ""
+                            << ""
+                            << "1:18 2:17 3:16";
+}
+
+void TestLiveStand::ausscheidungMomente() {
+    QFETCH(int, bisSchuss);
+    QFETCH(bool, stechen);
+    QFETCH(QString, plaetze);
+    QFETCH(QString, schuesse);
+    QFETCH(QString, ausscheidung);
+    QFETCH(QString, stechenText);
+    QFETCH(QString, podest);
+
+    m_z.Ausscheidung = AusscheidungsBeispiel(bisSchuss, stechen);
+    m_z.Melder->MeldeKommando(QStringLiteral("Start"));
+    const QJsonObject s = Objekt(LiveStandJson(m_z));
+    QCOMPARE(s["Schema"].toInt(), kAusscheidungsSchema);
+    QCOMPARE(s["Art"].toString(), QStringLiteral("ISSF"));
+    QCOMPARE(s["NachSchuss"].toInt(), bisSchuss);
+    QCOMPARE(s["Kommando"].toString(), QStringLiteral("Start"));
+    QCOMPARE(s["Ausscheidung"].toString(), ausscheidung);
+    QCOMPARE(s["Stechen"].toString(), stechenText);
+    QCOMPARE(s["Beendet"].toBool(), bisSchuss == 24);
+
+    QStringList p;
+    for (const QJsonValue& e : s["Plaetze"].toArray()) {
+        QString t = QStringLiteral("%1:%2").arg(e["StartNr"].toInt()).arg(e["Platz"].toInt());
+        if (!e["AusgeschiedenNach"].isNull())
+            t += QStringLiteral(":%1").arg(e["AusgeschiedenNach"].toInt());
+        p << t;
+    }
+    QCOMPARE(p.join(QLatin1Char(' ')), plaetze);
+    const QJsonArray zeilen = s["Zeilen"].toArray();
+    QCOMPARE(zeilen.size(), 8);
+    QStringList erste;
+    for (const QJsonValue& v : zeilen[0]["Schuesse"].toArray())
+        erste << v.toString();
+    QCOMPARE(erste.join(QLatin1Char(',')), schuesse);
+    QStringList medaillen;
+    for (const QJsonValue& e : s["Podest"].toArray())
+        medaillen << QStringLiteral("%1:%2").arg(e["Platz"].toInt()).arg(e["StartNr"].toInt());
+    QCOMPARE(medaillen.join(QLatin1Char(' ')), podest);
+    // An open shoot-off marks its finalists and shows the gap to the elimination place.
+    if (!stechenText.isEmpty()) {
+        QVERIFY(zeilen[6]["ImStechen"].toBool() && zeilen[7]["ImStechen"].toBool());
+        QCOMPARE(zeilen[7]["Abstand"].toString(), QStringLiteral("-2.4"));
+        QCOMPARE(zeilen[0]["Abstand"].toString(), QStringLiteral("+8.4"));
+    }
+    // Every shot of every finalist, null where none counts yet.
+    const QJsonObject annaObjekt = s["Teilnehmer"].toArray()[0].toObject();
+    const QJsonArray anna = annaObjekt["Schuesse"].toArray();
+    QCOMPARE(anna.size(), 24);
+    QCOMPARE(anna[0].isNull(), bisSchuss == 0);
+    if (bisSchuss >= 12) {
+        QCOMPARE(anna[11].toDouble(), 10.0);
+        QVERIFY(anna[12].isNull()); // out after 12
+        QCOMPARE(annaObjekt["Stechschuesse"].toObject()["12"].toArray().size(), stechen ? 1 : 0);
+    }
+    // The page carries the same standings.
+    QCOMPARE(StandAusSeite(SeiteHtml(LiveStandJson(m_z), true)), s);
+}
+
+void TestLiveStand::ausscheidungPlaetzeNachJedemSchuss() {
+    // The page's places after every shot are the ranking's, the tie after 12 included.
+    const Ausscheidungsfinale f = AusscheidungsBeispiel(24);
+    m_z.Ausscheidung = f;
+    for (int k = 0; k <= 24; ++k) {
+        const QJsonArray plaetze = Objekt(AusscheidungsStandJson(m_z, k))["Plaetze"].toArray();
+        const AusscheidungsStand st = BerechneAusscheidung(f, k);
+        QCOMPARE(plaetze.size(), int(st.Plaetze.size()));
+        for (int i = 0; i < plaetze.size(); ++i) {
+            const AusscheidungsPlatz& p = st.Plaetze[size_t(i)];
+            QCOMPARE(plaetze[i]["StartNr"].toInt(), f.Teilnehmer[size_t(p.Teilnehmer)].StartNr);
+            QCOMPARE(plaetze[i]["Platz"].toInt(), p.Platz);
+            QCOMPARE(plaetze[i]["AusgeschiedenNach"].toInt(), p.AusgeschiedenNach);
+            QCOMPARE(plaetze[i]["Summe"].toDouble(), p.Summe / 100.0);
+        }
     }
 }
 

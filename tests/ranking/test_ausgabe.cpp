@@ -116,6 +116,8 @@ private Q_SLOTS:
     void markierterPlatzNachGrafikStart_data();
     void markierterPlatzNachGrafikStart();
     void schritteLaufenUm();
+    void tastenMitUmschaltern_data();
+    void tastenMitUmschaltern();
     void vomLetztenZumErsten();
     void groessenaenderungZeichnetNeu();
     void langerNameLaesstSummeUndAbstandSichtbar_data();
@@ -413,6 +415,60 @@ void TestAusgabe::schritteLaufenUm() {
     f.GrafikClick();
     QTest::keyClick(&f, Qt::Key_F12);
     QCOMPARE(f.MarkierterPlatz(), 1);
+}
+
+// The window's keys with Ctrl or Alt (and the function keys with Shift) are not its own: the
+// window stays open and the marked place where it is. "+" may need Shift.
+void TestAusgabe::tastenMitUmschaltern_data() {
+    QTest::addColumn<int>("taste");
+    QTest::addColumn<Qt::KeyboardModifiers>("mod");
+    QTest::addColumn<bool>("tabelle");
+    QTest::addColumn<int>("platz"); // marked place afterwards; it starts on 1
+    QTest::newRow("Strg+Esc") << int(Qt::Key_Escape) << Qt::KeyboardModifiers(Qt::ControlModifier)
+                              << false << 1;
+    QTest::newRow("Umschalt+Esc") << int(Qt::Key_Escape) << Qt::KeyboardModifiers(Qt::ShiftModifier)
+                                  << false << 1;
+    QTest::newRow("Strg++") << int(Qt::Key_Plus) << Qt::KeyboardModifiers(Qt::ControlModifier)
+                            << false << 1;
+    QTest::newRow("Alt+-") << int(Qt::Key_Minus) << Qt::KeyboardModifiers(Qt::AltModifier) << false
+                           << 1;
+    QTest::newRow("Strg+Pfeil ab")
+        << int(Qt::Key_Down) << Qt::KeyboardModifiers(Qt::ControlModifier) << false << 1;
+    QTest::newRow("Umschalt+Pfeil auf")
+        << int(Qt::Key_Up) << Qt::KeyboardModifiers(Qt::ShiftModifier) << false << 1;
+    QTest::newRow("Tabelle: Strg+F12")
+        << int(Qt::Key_F12) << Qt::KeyboardModifiers(Qt::ControlModifier) << true << 1;
+    QTest::newRow("Tabelle: Umschalt+F11")
+        << int(Qt::Key_F11) << Qt::KeyboardModifiers(Qt::ShiftModifier) << true << 1;
+    QTest::newRow("Umschalt++ schaltet weiter")
+        << int(Qt::Key_Plus) << Qt::KeyboardModifiers(Qt::ShiftModifier) << false << 2;
+    QTest::newRow("Ziffernblock+ schaltet weiter")
+        << int(Qt::Key_Plus) << Qt::KeyboardModifiers(Qt::KeypadModifier) << false << 2;
+}
+
+void TestAusgabe::tastenMitUmschaltern() {
+    QFETCH(int, taste);
+    QFETCH(Qt::KeyboardModifiers, mod);
+    QFETCH(bool, tabelle);
+    QFETCH(int, platz);
+    Umgebung u;
+    BeispielFinale(u.z);
+    u.z.Konfiguration.Vorgaben.GrafikStart = 1;
+    TFormAusgabe f(u.z, u.p);
+    f.SetzeBisSchuss(10);
+    f.show();
+    QTest::keyClick(&f, Qt::Key_Down);
+    QCOMPARE(f.MarkierterPlatz(), 1);
+    if (tabelle) f.GrafikClick();
+    const QString text = taste == Qt::Key_Plus    ? QStringLiteral("+")
+                         : taste == Qt::Key_Minus ? QStringLiteral("-")
+                                                  : QString();
+    QKeyEvent druck(QEvent::KeyPress, taste, mod, text);
+    QApplication::sendEvent(&f, &druck);
+    QKeyEvent los(QEvent::KeyRelease, taste, mod, text);
+    QApplication::sendEvent(&f, &los);
+    QVERIFY(f.isVisible());
+    QCOMPARE(f.MarkierterPlatz(), platz);
 }
 
 // Stepping from the last place up to the first reveals everyone in black; only the winner

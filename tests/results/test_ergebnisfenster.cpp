@@ -161,6 +161,9 @@ private Q_SLOTS:
     void fehlerboxMitEigenerSchleife_data();
     void fehlerboxMitEigenerSchleife();
     void jederSchussSofortInDerDatei();
+    void bestaetigteZelleSofortGespeichert_data();
+    void bestaetigteZelleSofortGespeichert();
+    void programmendeVerwirftUnlesbareZelle();
     void cursorNachTabSichtbar();
     void schreibfehlerMitEigenerSchleife();
     void groesseUndLageGemerkt();
@@ -629,6 +632,81 @@ void TestErgebnisfenster::jederSchussSofortInDerDatei() {
     QCOMPARE(aufDerPlatte(0, 0), 0);
 }
 
+// Whatever confirms a typed cell puts it into the working file and tells the followers, before
+// the cursor has gone anywhere.
+void TestErgebnisfenster::bestaetigteZelleSofortGespeichert_data() {
+    QTest::addColumn<QString>("womit");
+    for (const char* womit : {"Enter", "Tab", "Pfeil", "Klick", "Befehl", "Schliessen"})
+        QTest::newRow(womit) << QString::fromLatin1(womit);
+}
+
+void TestErgebnisfenster::bestaetigteZelleSofortGespeichert() {
+    QFETCH(QString, womit);
+    Umgebung u;
+    QList<QList<int>> meldungen;
+    QObject::connect(u.z.Melder.get(), &Aenderungsmelder::Geaendert,
+                     [&](Aenderung art, int t, int s) {
+                         meldungen << QList{int(art), t, s};
+                     });
+    TFormErgebnisse& f = u.oeffnen();
+    int imBefehl = -1;
+    f.setSortiertAnzeigen([&](int, int) { imBefehl = Schuss(u.z, 2, 4).Ringe; });
+    f.CursorSetzen(2, 4);
+    Tippen("9,8");
+    if (womit == QLatin1String("Enter")) {
+        Taste(Qt::Key_Return);
+        QCOMPARE(f.CursorZeile(), 2); // the cursor stays; the value is stored all the same
+        QVERIFY(!qobject_cast<QLineEdit*>(Fokus()));
+    } else if (womit == QLatin1String("Tab")) {
+        Taste(Qt::Key_Tab);
+    } else if (womit == QLatin1String("Pfeil")) {
+        Taste(Qt::Key_Up);
+    } else if (womit == QLatin1String("Klick")) {
+        QTableView* gitter = f.Gitter();
+        const QRect zelle = gitter->visualRect(gitter->model()->index(2, 6));
+        QTest::mouseClick(gitter->viewport(), Qt::LeftButton, {}, zelle.center());
+    } else if (womit == QLatin1String("Befehl")) {
+        Taste(Qt::Key_F9);
+        QCOMPARE(imBefehl, 980);
+    } else {
+        Taste(Qt::Key_F4);
+        QVERIFY(!f.isVisible());
+    }
+    Zustand gelesen;
+    QVERIFY(FinaldateiLesen(gelesen, u.z.ArbeitsdateiPfad));
+    QCOMPARE(gelesen.WettkampfDaten.Teilnehmer[1].Schuss[1].Ringe, 980);
+    QCOMPARE(meldungen, (QList<QList<int>>{QList{int(Aenderung::Schuss), 1, 1}}));
+    QVERIFY(u.p.ausnahmen.isEmpty());
+}
+
+// Ended from outside, the window closes without a box: a cell that is no number is dropped
+// and handed on to be noted; what was stored stays.
+void TestErgebnisfenster::programmendeVerwirftUnlesbareZelle() {
+    Umgebung u;
+    TFormErgebnisse& f = u.oeffnen();
+    QList<QStringList> verworfen;
+    f.setZelleVerworfen([&](int t, int s, const QString& text) {
+        verworfen << QStringList{QString::number(t), QString::number(s), text};
+    });
+    f.CursorSetzen(2, 4);
+    Tippen("9,8");
+    Taste(Qt::Key_Tab);
+    Tippen("10,,4");
+    Taste(Qt::Key_Tab);
+    QCOMPARE(u.p.ausnahmen.size(), 1);
+    QCOMPARE(f.CursorSpalte(), 5); // refused: the cursor stays, the cell open again
+    u.z.ProgrammEndet = true;
+    f.close();
+    QVERIFY(!f.isVisible());
+    QCOMPARE(u.p.ausnahmen.size(), 1);
+    QCOMPARE(verworfen, (QList<QStringList>{{"1", "2", "10..4"}}));
+    QCOMPARE(f.Zelle(2, 5), QString());
+    Zustand gelesen;
+    QVERIFY(FinaldateiLesen(gelesen, u.z.ArbeitsdateiPfad));
+    QCOMPARE(gelesen.WettkampfDaten.Teilnehmer[1].Schuss[1].Ringe, 980);
+    QCOMPARE(gelesen.WettkampfDaten.Teilnehmer[1].Schuss[2].Ringe, 0);
+}
+
 // After Tab the next cell is open with its text selected, the caret shown and the editing keys
 // working.
 void TestErgebnisfenster::cursorNachTabSichtbar() {
@@ -905,14 +983,14 @@ void TestErgebnisfenster::timerOhneZurueckschreiben() {
     TFormErgebnisse& f = u.oeffnen();
     f.CursorSetzen(2, 3);
     Tippen("10.7");
-    Taste(Qt::Key_Return); // in the cell, not yet in the record
+    Taste(Qt::Key_Return); // confirmed: in the record at once
     QList<int> aufruf;
     f.setTimerSchusszeitOeffnen([&] { aufruf = {Schuss(u.z, 2, 3).Ringe, f.isVisible()}; });
     Taste(Qt::Key_F6);
-    QCOMPARE(aufruf, QList<int>({0, 0}));
+    QCOMPARE(aufruf, QList<int>({1070, 0}));
     QVERIFY(f.isVisible());
     QVERIFY(WiederAktiv(f));
-    // Shown again, the typed value is still there and goes into the record with the next move.
+    // Shown again, the cell still holds the value.
     QCOMPARE(f.Zelle(2, 3), "10.7");
     Taste(Qt::Key_Right);
     QCOMPARE(Schuss(u.z, 2, 3).Ringe, 1070);

@@ -27,6 +27,10 @@ public:
     QQueue<QString> dateinamen;
     QQueue<bool> druckAntworten;
     QQueue<std::optional<QColor>> farben;
+    // Choices for the coming lists to pick from (index, -1 = cancelled). Without one queued
+    // the default is taken, so scripts written before a choice was asked still work.
+    QQueue<int> auswahlen;
+    QList<QStringList> auswahlFragen; // the texts offered, in order
 
     QList<GezeigteFrage> fragen;  // also holds the plain messages
     QStringList ausnahmen;
@@ -42,6 +46,11 @@ public:
     Knopf Frage(QWidget*, const QString& text, const QString& titel, Symbol symbol, Knoepfe knoepfe,
                 Knopf standard) override;
     void Ausnahme(QWidget*, const QString& text) override { ausnahmen << text; }
+    int Auswahl(QWidget*, const QString&, const QString&, const QStringList& moeglichkeiten,
+                int standard) override {
+        auswahlFragen << moeglichkeiten;
+        return auswahlen.isEmpty() ? standard : auswahlen.dequeue();
+    }
     QString DateiOeffnen(QWidget*, const DateiDialog& dialog) override;
     QString DateiSpeichern(QWidget*, const DateiDialog& dialog) override;
     bool DruckDialog(QWidget*, QPrinter&) override;

@@ -62,6 +62,12 @@ private Q_SLOTS:
     void zeigen();
     void navigation_data();
     void navigation();
+    void tastenMitUmschaltern_data();
+    void tastenMitUmschaltern();
+    void knoepfeFolgenMaschinenschuessen();
+    void stechschussOhneOffenesStechen();
+    void jedeTasteStelltScheibentyp();
+    void resetOhneVerbindungStumm();
     void loeschen();
     void empfang();
     void ersetzt();
@@ -216,6 +222,139 @@ void TestScheibenfenster::navigation() {
     QCOMPARE(a.f->TeilnehmerListe()->currentIndex(), zielT);
     QCOMPARE(a.f->SchussListe()->currentIndex(), zielS);
     if (!aus.isEmpty()) QVERIFY(!a.Knopf(aus.toLatin1().constData())->isEnabled());
+}
+
+// F11, F12, Del and Esc belong to this window only without Ctrl, Shift or Alt: Ctrl+F12 is
+// the audience display's, and the next machine shot must not land elsewhere.
+void TestScheibenfenster::tastenMitUmschaltern_data() {
+    QTest::addColumn<int>("taste");
+    QTest::addColumn<Qt::KeyboardModifiers>("mod");
+    const QList<std::pair<const char*, Qt::KeyboardModifiers>> umschalter{
+        {"Strg", Qt::ControlModifier},
+        {"Umschalt", Qt::ShiftModifier},
+        {"Alt", Qt::AltModifier},
+        {"Strg+Umschalt", Qt::ControlModifier | Qt::ShiftModifier}};
+    const QList<std::pair<const char*, int>> tasten{{"F11", Qt::Key_F11},
+                                                    {"F12", Qt::Key_F12},
+                                                    {"Entf", Qt::Key_Delete},
+                                                    {"Esc", Qt::Key_Escape}};
+    for (const auto& [mname, mod] : umschalter)
+        for (const auto& [tname, taste] : tasten)
+            QTest::newRow(qPrintable(QStringLiteral("%1+%2").arg(mname, tname))) << taste << mod;
+}
+
+void TestScheibenfenster::tastenMitUmschaltern() {
+    QFETCH(int, taste);
+    QFETCH(Qt::KeyboardModifiers, mod);
+    Aufbau a(3);
+    a.Slot(1, 0) = TSchuss{1040, 120, -35, 1, {}};
+    a.f->show();
+    a.z.AktTeilnehmer = 1;
+    a.z.AktSchuss = 0;
+    a.f->PositionAnzeigen();
+    a.Taste(taste, mod);
+    QCOMPARE(a.z.AktTeilnehmer, 1);
+    QCOMPARE(a.f->TeilnehmerListe()->currentIndex(), 1);
+    QCOMPARE(a.Slot(1, 0).Ringe, 1040);
+    QVERIFY(a.f->isVisible());
+    // Without modifiers the same key does its work.
+    a.Taste(taste);
+    const bool gewirkt = taste == Qt::Key_Escape   ? !a.f->isVisible()
+                         : taste == Qt::Key_Delete ? a.Slot(1, 0).Ringe == 0
+                                                   : a.z.AktTeilnehmer != 1;
+    QVERIFY(gewirkt);
+}
+
+// Machine shots move the cursor; the buttons follow it, and a notice ends with the next shot.
+void TestScheibenfenster::knoepfeFolgenMaschinenschuessen() {
+    Aufbau a(3);
+    a.Slot(0, 0) = TSchuss{950, 1, 1, 1, {}};
+    a.Slot(1, 0) = TSchuss{960, 2, 2, 1, {}};
+    a.f->show();
+    QCOMPARE(a.z.AktTeilnehmer, 2);
+    QVERIFY(a.Knopf("BitBtnVorherigerTln")->isEnabled());
+    QVERIFY(!a.Knopf("BitBtnNaechsterTln")->isEnabled());
+    const auto knoepfe = [&] {
+        return QList<bool>{a.Knopf("BitBtnVorherigerTln")->isEnabled(),
+                           a.Knopf("BitBtnNaechsterTln")->isEnabled(),
+                           a.Knopf("SchussZ")->isEnabled()};
+    };
+    a.f->Rm3WinCom1Data(nullptr, QStringLiteral("SCH=1;10.0;0;0;0;N"));
+    QCOMPARE(knoepfe(), (QList<bool>{true, false, false})); // finalist 3, E 1
+    a.f->Rm3WinCom1Data(nullptr, QStringLiteral("SCH=2;10.1;0;0;0;N"));
+    QCOMPARE(a.z.AktTeilnehmer, 0);
+    QCOMPARE(knoepfe(), (QList<bool>{false, true, true})); // finalist 1, E 2
+    a.f->Rm3WinCom1Data(nullptr, QStringLiteral("SCH=3;10.2;0;0;0;N"));
+    QCOMPARE(knoepfe(), (QList<bool>{true, true, true})); // finalist 2, E 2
+    // The operator goes back; the next shot replaces, the one after that ends the notice.
+    a.Taste(Qt::Key_F11);
+    a.f->Rm3WinCom1Data(nullptr, QStringLiteral("SCH=4;9.9;0;0;0;N"));
+    QCOMPARE(a.f->Statusmeldung(), QStringLiteral("Schuss ersetzt: T2, E 2: 10,2 durch 9,9"));
+    a.f->Rm3WinCom1Data(nullptr, QStringLiteral("SCH=5;9.8;0;0;0;N"));
+    QCOMPARE(a.Slot(2, 1).Ringe, 980);
+    QVERIFY(a.f->Statusmeldung().isEmpty());
+    QCOMPARE(knoepfe(), (QList<bool>{true, false, true}));
+}
+
+// E 10 of everyone stored and no tie: the next machine shot belongs to nobody. It is journaled
+// and shown; put by hand on a slot, the cursor takes the next one there.
+void TestScheibenfenster::stechschussOhneOffenesStechen() {
+    Aufbau a(2);
+    for (int t = 0; t < 2; ++t)
+        for (int s = 0; s < 10; ++s)
+            a.Slot(t, s) = TSchuss{t == 0 ? 1000 : 990, 0, 0, 1, {}};
+    a.f->show();
+    QCOMPARE(a.z.AktTeilnehmer, 1);
+    QCOMPARE(a.z.AktSchuss, 9);
+    QSignalSpy geaendert(a.z.Melder.get(), &Aenderungsmelder::Geaendert);
+    a.f->Rm3WinCom1Data(nullptr, QStringLiteral("SCH=21;10.5;0;0;0;N"));
+    QCOMPARE(a.f->Statusmeldung(),
+             QStringLiteral("Schuss nicht zugeordnet: kein Stechschuss offen"));
+    QCOMPARE(geaendert.size(), 0);
+    for (int t = 0; t < 2; ++t)
+        for (int s = 10; s < 15; ++s)
+            QCOMPARE(a.Slot(t, s).Ringe, 0);
+    QCOMPARE(a.Slot(0, 0).Ringe, 1000);
+    QFile journal(a.ordner.filePath(QStringLiteral("Finaldat.log")));
+    QVERIFY(journal.open(QIODevice::ReadOnly));
+    QVERIFY(
+        journal.readAll().contains("\tEMPFANG\t\"SCH=21;10.5;0;0;0;N\": kein Stechschuss offen"));
+    // The operator chooses finalist 1, S 1 in the lists.
+    a.f->SchussListe()->setCurrentIndex(10);
+    a.f->ComboBoxSchussChange(10);
+    a.f->TeilnehmerListe()->setCurrentIndex(0);
+    a.f->ComboBoxTlnChange(0);
+    a.f->Rm3WinCom1Data(nullptr, QStringLiteral("SCH=22;10.3;0;0;0;N"));
+    QCOMPARE(a.Slot(0, 10).Ringe, 1030);
+    QVERIFY(a.f->Statusmeldung().isEmpty());
+    QCOMPARE(geaendert.size(), 1);
+}
+
+// Every key refreshes the window and gives the machine the current finalist's target type.
+void TestScheibenfenster::jedeTasteStelltScheibentyp() {
+    Aufbau a(2, 0);
+    a.z.WettkampfDaten.Teilnehmer[1].Scheibentyp = 1;
+    a.z.Konfiguration.Maschine.VorgabeScheibentyp = 1;
+    a.f->show();
+    a.z.AktTeilnehmer = 1;
+    a.f->Rm3WinCom1().Einstellstring().SetScheibentyp(stLGES);
+    a.Taste(Qt::Key_Right);
+    QCOMPARE(int(a.f->Rm3WinCom1().Einstellstring().Scheibentyp()), int(stLP));
+    a.z.AktTeilnehmer = 0;
+    a.Taste(Qt::Key_A);
+    QCOMPARE(int(a.f->Rm3WinCom1().Einstellstring().Scheibentyp()), int(stLGES));
+}
+
+// Reset sounds its acknowledgement only when the machine is connected again.
+void TestScheibenfenster::resetOhneVerbindungStumm() {
+    Aufbau a(2, 0);
+    TextSchreiben(a.z.Konfiguration.Maschine.ComPort, QStringLiteral("/nichtda"));
+    a.f->show();
+    a.p.ausnahmen.clear();
+    QTest::mouseClick(a.Knopf("BitBtnReset"), Qt::LeftButton);
+    QVERIFY(!a.f->Rm3WinCom1().Connected());
+    QCOMPARE(a.p.ausnahmen.size(), 1);
+    QVERIFY(!a.p.klaenge.contains(Klang::Standard));
 }
 
 void TestScheibenfenster::loeschen() {

@@ -50,6 +50,9 @@ private Q_SLOTS:
     void fortsetzPosition();
     void speichern_data();
     void speichern();
+    void stechen_data();
+    void stechen();
+    void getippterStechschussBleibt();
     void ohneTeilnehmer();
     void journal();
     void journalFehlerEinmalGemeldet();
@@ -146,7 +149,10 @@ void TestSchussempfang::fortsetzPosition_data() {
     QTest::newRow("keine Schuesse") << 8 << 0 << 0 << 0 << 0;
     QTest::newRow("8 mit 3, fuenf mit 4") << 8 << 3 << 5 << 5 << 3;
     QTest::newRow("alle 8 mit 4") << 8 << 4 << 0 << 0 << 4;
-    QTest::newRow("alle 15 voll wrappt auf 0") << 3 << 15 << 0 << 0 << 0;
+    // All equal: everyone is tied after shot 10.
+    QTest::newRow("alle 10: erster Stechschuss") << 3 << 10 << 0 << 0 << 10;
+    QTest::newRow("zwei mit S 1: der dritte") << 3 << 10 << 2 << 2 << 10;
+    QTest::newRow("alle 15 gleich: bleibt auf dem letzten") << 3 << 15 << 0 << 2 << 14;
 }
 
 void TestSchussempfang::fortsetzPosition() {
@@ -184,8 +190,6 @@ void TestSchussempfang::speichern_data() {
         << 3 << 0 << 0 << 1 << false << 1040 << 1 << 0 << 1 << false;
     QTest::newRow("letzter Teilnehmer: naechster Schuss")
         << 3 << 2 << 4 << 1 << false << 1000 << 0 << 5 << 1 << false;
-    QTest::newRow("letzter Teilnehmer, Slot 14: Umbruch ersetzt")
-        << 3 << 2 << 14 << 1 << true << 1000 << 0 << 0 << 1 << true;
     QTest::newRow("zurueckgegangen: naechster ersetzt")
         << 3 << 0 << 3 << 1 << true << 980 << 1 << 3 << 1 << true;
     QTest::newRow("getippter Wert wird ueberschrieben")
@@ -234,6 +238,78 @@ void TestSchussempfang::speichern() {
         QCOMPARE(z.AktTeilnehmer, zielT);
         QCOMPARE(z.AktSchuss, zielS);
     }
+}
+
+// After the tenth shot of the last finalist the machine's shots go to the finalists of the
+// open shoot-offs only, shot by shot; with none open they go nowhere.
+void TestSchussempfang::stechen_data() {
+    QTest::addColumn<QList<int>>("zehnter");  // shot 10 of each finalist; shots 1..9 are 10.0
+    QTest::addColumn<QList<int>>("schuesse"); // what the machine sends afterwards
+    QTest::addColumn<QStringList>("ziele");   // "2 S 1": finalist and slot; "-" for none
+    QTest::newRow("Bernd und Clara gleich, Anna nicht")
+        << QList<int>{1050, 1000, 1000} << QList<int>{1040, 1010, 900}
+        << QStringList{"2 S 1", "3 S 1", "-"};
+    QTest::newRow("gleich im ersten Stechschuss: zweiter")
+        << QList<int>{1050, 1000, 1000} << QList<int>{1000, 1000, 980, 1020, 1000}
+        << QStringList{"2 S 1", "3 S 1", "2 S 2", "3 S 2", "-"};
+    QTest::newRow("Anna und Clara gleich")
+        << QList<int>{1000, 900, 1000} << QList<int>{1000, 990} << QStringList{"1 S 1", "3 S 1"};
+    QTest::newRow("drei gleich, einer setzt sich ab")
+        << QList<int>{1000, 1000, 1000} << QList<int>{1000, 1000, 900, 1020, 1010, 1000}
+        << QStringList{"1 S 1", "2 S 1", "3 S 1", "1 S 2", "2 S 2", "-"};
+    QTest::newRow("zwei Gleichstaende: erst alle S 1")
+        << QList<int>{1000, 1000, 900, 900} << QList<int>{1000, 990, 1000, 1000, 980, 970}
+        << QStringList{"1 S 1", "2 S 1", "3 S 1", "4 S 1", "3 S 2", "4 S 2"};
+    QTest::newRow("kein Gleichstand")
+        << QList<int>{1050, 1000, 990} << QList<int>{1000, 1000} << QStringList{"-", "-"};
+}
+
+void TestSchussempfang::stechen() {
+    QFETCH(QList<int>, zehnter);
+    QFETCH(QList<int>, schuesse);
+    QFETCH(QStringList, ziele);
+    const int n = int(zehnter.size());
+    Zustand z = Finale(n);
+    for (int i = 0; i < n; ++i)
+        for (int s = 0; s < 10; ++s)
+            Slot(z, i, s) = TSchuss{s == 9 ? zehnter[i] : 1000, 0, 0, 1, {}};
+    // Just stored: E 10 of the last finalist.
+    z.AktTeilnehmer = n - 1;
+    z.AktSchuss = 9;
+    QStringList wohin;
+    for (int ringe : schuesse) {
+        const Speicherung sp = SchussSchreiben(z, {ringe, 10, 20, false});
+        QCOMPARE(sp.gespeichert, !sp.keinStechschuss);
+        wohin << (sp.gespeichert ? QStringLiteral("%1 %2")
+                                       .arg(sp.teilnehmer + 1)
+                                       .arg(SchussBezeichnung(sp.schuss))
+                                 : QStringLiteral("-"));
+    }
+    QCOMPARE(wohin, ziele);
+    // Nothing landed in another slot.
+    int gespeichert = 0;
+    for (int i = 0; i < n; ++i)
+        for (int s = 10; s < 15; ++s)
+            gespeichert += Slot(z, i, s).Ringe > 0;
+    QCOMPARE(gespeichert, int(ziele.size() - ziele.count(QStringLiteral("-"))));
+}
+
+// Shoot-off shots typed in the grid decided the tie; the cursor resumes on the last of them,
+// and a stray machine shot must not replace it.
+void TestSchussempfang::getippterStechschussBleibt() {
+    Zustand z = Finale(3);
+    for (int i = 0; i < 3; ++i)
+        for (int s = 0; s < 10; ++s)
+            Slot(z, i, s) = TSchuss{i == 0 ? 1050 : 1000, 0, 0, 1, {}};
+    Slot(z, 1, 10).Ringe = 1020;
+    Slot(z, 2, 10).Ringe = 1010;
+    std::tie(z.AktTeilnehmer, z.AktSchuss) = FortsetzPosition(z);
+    QCOMPARE(z.AktTeilnehmer, 2);
+    QCOMPARE(z.AktSchuss, 10);
+    const Speicherung sp = SchussSchreiben(z, {980, 1, 2, false});
+    QVERIFY(sp.keinStechschuss);
+    QCOMPARE(Slot(z, 2, 10).Ringe, 1010);
+    QCOMPARE(Slot(z, 0, 10).Ringe, 0);
 }
 
 void TestSchussempfang::ohneTeilnehmer() {

@@ -7,6 +7,7 @@
 
 #include "core/konfiguration.h"
 #include "core/text1252.h"
+#include "support/ausscheidungsbeispiel.h"
 #include "support/skriptplattform.h"
 
 #include <QAction>
@@ -104,6 +105,7 @@ private Q_SLOTS:
     void ziffernWachsenMitDemFenster();
     void aufruferEmpfaengtWaehrendTimerOffen_data();
     void aufruferEmpfaengtWaehrendTimerOffen();
+    void ausscheidungsfinaleNimmtDieZeitenDesAblaufs();
 };
 
 void TestTimerfenster::schusszeitZaehltToentUndMeldet() {
@@ -516,6 +518,66 @@ void TestTimerfenster::aufruferEmpfaengtWaehrendTimerOffen() {
     QCOMPARE(empfangen, 5);
     QVERIFY(warOffen);
     QVERIFY((mitte - aufrufer.frameGeometry().center()).manhattanLength() <= 2);
+}
+
+void TestTimerfenster::ausscheidungsfinaleNimmtDieZeitenDesAblaufs() {
+    Umgebung u;
+    u.z.Konfiguration.TimerStartwert = 75;
+    u.z.Konfiguration.TimerTon = 9;
+    u.z.Konfiguration.VorbereitungMinuten = 20;
+    u.z.Ausscheidung = test::AusscheidungsBeispiel(10);
+
+    // F6 opens it on the single shot's 50 s; the settings' 75 s are the classic final's.
+    TFormTimer f(u.z, u.p);
+    f.SetzeUhr(u.uhr());
+    f.show();
+    QCOMPARE(f.Label1()->text(), QStringLiteral("50"));
+    f.close();
+
+    // "Start" from the command panel: the window comes up without blocking and counts at once,
+    // from the value handed over (an operator's change of the 250 s of a series).
+    QWidget panel;
+    f.Starten(240, &panel);
+    QVERIFY(f.isVisible());
+    QVERIFY(!f.isModal());
+    QVERIFY(f.TimerAn());
+    QCOMPARE(f.Label1()->text(), QStringLiteral("240"));
+    u.jetzt += 1s;
+    f.Timer1Timer();
+    u.jetzt += 1s;
+    f.Timer1Timer();
+    QCOMPARE(f.Label1()->text(), QStringLiteral("238"));
+    f.Anhalten();
+    QVERIFY(!f.Uhrwerk().Laeuft());
+    QCOMPARE(f.Label1()->text(), QStringLiteral("238"));
+    // The next opening starts again from where the final stands.
+    f.close();
+    f.show();
+    QCOMPARE(f.Label1()->text(), QStringLiteral("50"));
+    f.close();
+
+    // The preparation timer takes the course's 5 minutes; F8 changes them for this final and
+    // leaves the settings' 20 minutes alone.
+    TFormVbTimer vb(u.z, u.p);
+    vb.SetzeUhr(u.uhr());
+    vb.show();
+    QApplication::setActiveWindow(&vb);
+    QCOMPARE(vb.Label1()->text(), QStringLiteral(" 5:00"));
+    ImNaechstenDialog<TFormVbTimerStartWert>([](TFormVbTimerStartWert* d) {
+        QCOMPARE(d->MaskEditVbZeit()->text().trimmed(), QStringLiteral("5"));
+        d->MaskEditVbZeit()->setText(QStringLiteral("3"));
+        d->OKBtnClick();
+    });
+    vb.Startzeit1Click();
+    QCOMPARE(vb.Label1()->text(), QStringLiteral(" 3:00"));
+    QCOMPARE(int(u.z.Konfiguration.VorbereitungMinuten), 20);
+    vb.Anhalten();
+    QVERIFY(!vb.Uhrwerk().Laeuft());
+    vb.Starten(nullptr);
+    QVERIFY(vb.Uhrwerk().Laeuft());
+    QCOMPARE(vb.Label1()->text(), QStringLiteral(" 3:00"));
+    vb.Anhalten();
+    QVERIFY(!vb.Uhrwerk().Laeuft());
 }
 
 QTEST_MAIN(TestTimerfenster)

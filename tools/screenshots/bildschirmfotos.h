@@ -53,5 +53,14 @@ void BildschirmfotosScheibe(tarvik::Zustand& z, tarvik::Plattform& p, const QStr
 // The shot timer, the preparation timer and its start value dialog.
 void BildschirmfotosTimer(tarvik::Zustand& z, tarvik::Plattform& p, const QString& ordner);
 
+// A page photographed by headless chromium at the given window size.
+void Fotografieren(const QString& chromium, const QString& seite, const QString& bild, int breite,
+                   int hoehe);
+
 // The live results page: HTML files and, with chromium installed, its pictures.
 void BildschirmfotosLive(tarvik::Zustand& z, tarvik::Plattform& p, const QString& ordner);
+
+namespace tarvik {
+// The elimination final on the audience display at its moments, and the command panel.
+void BildschirmfotosAusscheidung(Zustand& z, Plattform& p, const QString& ordner);
+} // namespace tarvik

@@ -22,6 +22,8 @@ bool Schreiben(const QString& pfad, const QByteArray& inhalt) {
     return f.open(QIODevice::WriteOnly) && f.write(inhalt) == inhalt.size();
 }
 
+} // namespace
+
 void Fotografieren(const QString& chromium, const QString& seite, const QString& bild, int breite,
                    int hoehe) {
     QTemporaryDir profil;
@@ -45,8 +47,6 @@ void Fotografieren(const QString& chromium, const QString& seite, const QString&
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
         qWarning("%s: chromium gab kein Bild", qPrintable(bild));
 }
-
-} // namespace
 
 void BildschirmfotosLive(tarvik::Zustand& z, tarvik::Plattform&, const QString& ordner) {
     using namespace tarvik;

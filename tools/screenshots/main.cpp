@@ -30,6 +30,7 @@ const Fotos kAlleFenster[] = {
     BildschirmfotosScheibe,
     BildschirmfotosTimer,
     BildschirmfotosLive,
+    tarvik::BildschirmfotosAusscheidung,
 };
 
 } // namespace
