@@ -92,53 +92,14 @@ void Zuschauerbild::SetzeZeit(Zeitart art, const QString& text, bool laeuft) {
 void Zuschauerbild::StechenBestimmen() {
     m_stechende.clear();
     m_stechplaetze.clear();
-    if (m_bisSchuss < FinalschussAnzahl) return;
-    // The tie groups after the tenth shot, each decided by its own shoot-off shots.
-    const Rangliste zehn = Berechne(m_z, m_sortierung, FinalschussAnzahl);
-    if (zehn.AnzahlStechPlaetze == 0) return;
-    const int n = std::min(zehn.Teilnehmer, RanglistenTeilnehmer(m_z));
-    auto stechschuesse = [this](int slot) {
-        int k = 0;
-        for (int s = FinalschussAnzahl; s < SchussAnzahl; ++s)
-            if (m_z.WettkampfDaten.Teilnehmer[slot].Schuss[s].Ringe > 0)
-                k = s - FinalschussAnzahl + 1;
-        return k;
-    };
-    // Where each slot stands now, and whether that place is still shared.
-    bool geteiltJetzt[MaxTeilnehmer]{};
+    // The ties with a shoot-off shot still to be fired, as every display names them.
+    const QList<Stechgruppe> gruppen = Stechgruppen(m_z, m_sortierung, m_bisSchuss);
+    m_stechplaetze = OffeneStechplaetze(gruppen);
+    const int n = std::min(m_rangliste.Teilnehmer, RanglistenTeilnehmer(m_z));
     for (int platz = 0; platz < n; ++platz) {
         const int slot = m_rangliste.Rangfolge[platz];
-        if (slot < 0 || slot >= MaxTeilnehmer) continue;
-        const Platzanzeige a = PlatzAnzeigen(m_z, m_rangliste, m_sortierung, platz);
-        geteiltJetzt[slot] = a.Geteilt;
-        if (a.Geteilt && platz > 0) {
-            const int davor = m_rangliste.Rangfolge[platz - 1];
-            if (davor >= 0 && davor < MaxTeilnehmer) geteiltJetzt[davor] = true;
-        }
-    }
-    for (int platz = 0; platz < n;) {
-        if (zehn.StechPlatz[platz] <= 0) {
-            ++platz;
-            continue;
-        }
-        int ende = platz;
-        while (ende + 1 < n && zehn.StechPlatz[ende + 1] == zehn.StechPlatz[platz])
-            ++ende;
-        QList<int> gruppe;
-        for (int q = platz; q <= ende; ++q)
-            if (zehn.Rangfolge[q] >= 0 && zehn.Rangfolge[q] < MaxTeilnehmer)
-                gruppe.append(zehn.Rangfolge[q]);
-        // Open while someone of the group has fired fewer shoot-off shots than another, or
-        // while the shots fired leave two of them on a shared place.
-        bool offen = false;
-        for (int slot : gruppe)
-            offen =
-                offen || stechschuesse(slot) != stechschuesse(gruppe.first()) || geteiltJetzt[slot];
-        if (offen) {
-            m_stechplaetze.append(platz + 1);
-            m_stechende.append(gruppe);
-        }
-        platz = ende + 1;
+        if (slot >= 0 && slot < MaxTeilnehmer && ImOffenenStechen(gruppen, slot))
+            m_stechende.append(slot);
     }
 }
 
@@ -244,9 +205,16 @@ void Zuschauerbild::Kopf(QPainter& p, const QRect& bereich) const {
                Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, stand);
 }
 
+QStringList Zuschauerbild::Tabellenkoepfe() const {
+    QStringList titel = Spaltentitel(m_sortierung);
+    // As on the live page.
+    titel[5] = QStringLiteral("Abstand");
+    return titel;
+}
+
 void Zuschauerbild::Tabelle(QPainter& p, const QRect& bereich) const {
     const QList<Tabellenzeile> zeilen = Tabellenzeilen(m_z, m_rangliste, m_sortierung);
-    const QStringList titel = Spaltentitel(m_sortierung);
+    const QStringList titel = Tabellenkoepfe();
     // Room for at least eight rows, so that a small field does not get giant letters.
     const int anzahl = std::max<int>(zeilen.size(), 8) + 1;
     const int zeilenHoehe = std::max(12, bereich.height() / anzahl);
@@ -271,8 +239,9 @@ void Zuschauerbild::Tabelle(QPainter& p, const QRect& bereich) const {
         spalten[1] = breite([](const Tabellenzeile& z) { return z.StartNr; }, titel[1]);
         spalten[3] = breite([](const Tabellenzeile& z) { return z.Spalte3; }, titel[3]);
         spalten[4] = breite([](const Tabellenzeile& z) { return z.Spalte4; }, titel[4]);
-        spalten[5] =
-            breite([](const Tabellenzeile& z) { return z.Abstand; }, QStringLiteral("+00.0"));
+        spalten[5] = std::max(
+            breite([](const Tabellenzeile& z) { return z.Abstand; }, QStringLiteral("+00.0")),
+            QFontMetrics(Schrift(pixel * 8 / 10, true)).horizontalAdvance(titel[5]));
         // A name with its deciding shoot-off shot beside it needs room for both.
         const QFontMetrics klein(Schrift(pixel * 6 / 10));
         int namen = fm.horizontalAdvance(titel[2]);

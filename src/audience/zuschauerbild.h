@@ -20,6 +20,7 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -66,6 +67,8 @@ public:
     // The finalists (slots) of the open shoot-off in place order, and the places it is for.
     const QList<int>& Stechende() const { return m_stechende; }
     const QList<int>& Stechplaetze() const { return m_stechplaetze; }
+    // The captions of the table's columns; the gaps are named on the big screen.
+    QStringList Tabellenkoepfe() const;
     bool ZeitSichtbar() const { return m_zeitart != Zeitart::Keine && !m_zeit.isEmpty(); }
     bool SchussSichtbar() const { return m_schuss.Teilnehmer >= 0; }
     const Zuschauerschuss& Schuss() const { return m_schuss; }

@@ -76,6 +76,13 @@ std::size_t GanzeFelder(std::size_t laenge) {
     return bis;
 }
 
+// A text field without its NUL (a foreign or damaged file) ends where the field ends: it
+// keeps the characters a field can hold and gets its NUL in the last byte, so that it reads,
+// shows and is written back as every other field.
+template <std::size_t N> void Abschliessen(char (&feld)[N]) {
+    if (!std::memchr(feld, '\0', N)) feld[N - 1] = '\0';
+}
+
 } // namespace
 
 void KonfigVorgaben(TKonfiguration& k) {
@@ -123,6 +130,11 @@ bool KonfigAusBytes(Zustand& z, const QByteArray& roh) {
     TKonfiguration neu{};
     KonfigVorgaben(neu);
     std::memcpy(&neu, roh.constData(), GanzeFelder(static_cast<std::size_t>(roh.size())));
+    Abschliessen(neu.Beschreibung);
+    Abschliessen(neu.Maschine.ComPort);
+    Abschliessen(neu.Maschine.Drucktext);
+    Abschliessen(neu.Finaldatei);
+    Abschliessen(neu.Programmtitel);
     if (neu.FarbenGesetzt <= 0) {
         neu.Hintergrundfarbe = kDunkelgruen;
         neu.Schriftfarbe = kGelb;

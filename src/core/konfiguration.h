@@ -11,7 +11,8 @@ namespace tarvik {
 inline constexpr char KonfigKennung[] = "Tarvik_cnfdat_V0301";
 
 // Reads the configuration file; false (settings unchanged) when it cannot be opened or
-// does not start with the magic. Fields a short file does not hold whole take their defaults.
+// does not start with the magic. Fields a short file does not hold whole take their defaults;
+// a text field without its NUL keeps its width less one character.
 bool KonfigLesen(Zustand& z, const QString& pfad);
 // The same on bytes already read.
 bool KonfigAusBytes(Zustand& z, const QByteArray& roh);

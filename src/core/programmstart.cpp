@@ -94,15 +94,16 @@ bool Programmstart::Starten(const QList<Fensterbauer>& weitereFenster) {
         ResteEntfernen(m_startverzeichnis, QStringLiteral("Finaldat.*.tmp*"));
         m_z.Veranstalter = VeranstalterLesen(
             PfadVerbinden(m_z.Arbeitsverzeichnis, QStringLiteral("Veranstalter.txt")));
+        QStringList hinweise;
         if (KonfigLesen(m_z, m_z.KonfigdateiPfad)) {
             m_z.GesicherteFinaldatei = TextLesen(m_z.Konfiguration.Finaldatei);
         } else {
             KonfigVorgaben(m_z);
-            // No file names no final; a file that cannot be read may name any.
+            if (VorhandenOderLink(m_z.KonfigdateiPfad)) hinweise << UnlesbaresBeiseite(true);
+            // No file names no final; a file that cannot be read (and stays) may name any.
             if (!VorhandenOderLink(m_z.KonfigdateiPfad)) m_z.GesicherteFinaldatei = QString();
         }
         m_konfigBereit = true;
-        QStringList hinweise;
         qsizetype gelesen = 0;
         if (FinaldateiLesen(m_z, m_z.ArbeitsdateiPfad, &gelesen)) {
             // Finaldatei stays as the settings hold it.
@@ -113,7 +114,7 @@ bool Programmstart::Starten(const QList<Fensterbauer>& weitereFenster) {
                                 .arg(sizeof(TWettkampfDaten))
                                 .arg(m_z.ArbeitsdateiPfad);
         } else {
-            if (VorhandenOderLink(m_z.ArbeitsdateiPfad)) hinweise << UnlesbaresBeiseite();
+            if (VorhandenOderLink(m_z.ArbeitsdateiPfad)) hinweise << UnlesbaresBeiseite(false);
             NeueFinaldaten(m_z);
             // The new final is no saved one: under the settings' name, "Speichern" would
             // overwrite that final with this empty one.
@@ -147,8 +148,14 @@ bool Programmstart::Starten(const QList<Fensterbauer>& weitereFenster) {
         for (const QString& hinweis : hinweise)
             m_p.Meldung(m_hauptfenster.get(), hinweis, QStringLiteral("Meldung"), Symbol::Warnung);
         // The final just loaded is on disk from the first moment, with its name in the
-        // settings; a folder that takes no files is told now, not after the first shot.
-        FinaleGeaendert(m_z, m_p, Aenderung::Finale);
+        // settings; a folder that takes no files is told now, not after the first shot. A
+        // working file read whole already holds it and is left as it is.
+        if (m_z.ArbeitsdateiAktuell && gelesen >= qsizetype(sizeof(TWettkampfDaten))) {
+            EinstellungenGeaendert(m_z, m_p);
+            AenderungMelden(m_z, Aenderung::Finale);
+        } else {
+            FinaleGeaendert(m_z, m_p, Aenderung::Finale);
+        }
         return true;
     } catch (...) {
         m_p.Ausnahme(nullptr, AusnahmeText(std::current_exception()));
@@ -156,29 +163,34 @@ bool Programmstart::Starten(const QList<Fensterbauer>& weitereFenster) {
     }
 }
 
-QString Programmstart::UnlesbaresBeiseite() {
+QString Programmstart::UnlesbaresBeiseite(bool einstellungen) {
     // Kept for whoever can still make something of it; the end of the run would otherwise
-    // replace it with the new, empty final.
+    // replace it with the new final or the default settings.
+    QString& pfad = einstellungen ? m_z.KonfigdateiPfad : m_z.ArbeitsdateiPfad;
+    const QString datei = einstellungen ? QStringLiteral("Die Einstellungsdatei")
+                                        : QStringLiteral("Die Arbeitsdatei");
     const QString stempel =
         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString ziel = m_z.ArbeitsdateiPfad + QStringLiteral(".unlesbar-") + stempel;
+    QString ziel = pfad + QStringLiteral(".unlesbar-") + stempel;
     for (int n = 2; VorhandenOderLink(ziel); ++n)
-        ziel = m_z.ArbeitsdateiPfad + QStringLiteral(".unlesbar-%1-%2").arg(stempel).arg(n);
-    if (std::rename(QFile::encodeName(m_z.ArbeitsdateiPfad).constData(),
-                    QFile::encodeName(ziel).constData()) == 0)
-        return QStringLiteral("Die Arbeitsdatei \"%1\" ist nicht lesbar.\nSie wurde als \"%2\" "
-                              "aufbewahrt; ein neues Finale wurde angelegt.")
-            .arg(m_z.ArbeitsdateiPfad, QFileInfo(ziel).fileName());
+        ziel = pfad + QStringLiteral(".unlesbar-%1-%2").arg(stempel).arg(n);
+    if (std::rename(QFile::encodeName(pfad).constData(), QFile::encodeName(ziel).constData()) == 0)
+        return QStringLiteral("%1 \"%2\" ist nicht lesbar.\nSie wurde als \"%3\" aufbewahrt; %4.")
+            .arg(datei, pfad, QFileInfo(ziel).fileName(),
+                 einstellungen ? QStringLiteral("es gelten die Vorgaben")
+                               : QStringLiteral("ein neues Finale wurde angelegt"));
     const QString grund = FehlerGrund(errno);
-    const QString pfad = m_z.ArbeitsdateiPfad;
-    // It must not be overwritten, so this run keeps the final in memory only.
-    m_z.ArbeitsdateiPfad.clear();
-    m_z.Melder->SetzeSchreibfehler(
-        QStringLiteral("Die Arbeitsdatei \"%1\" wird in diesem Lauf nicht geschrieben.").arg(pfad));
-    return QStringLiteral("Die Arbeitsdatei \"%1\" ist nicht lesbar und konnte nicht umbenannt "
-                          "werden: %2.\nSie wird in diesem Lauf nicht überschrieben; die Eingaben "
+    const QString alt = pfad;
+    // It must not be overwritten, so this run keeps it in memory only.
+    pfad.clear();
+    // Under its own path, which no write clears any more, so both files can stand there.
+    m_z.Melder->SchreibergebnisMerken(
+        alt, QStringLiteral("%1 \"%2\" wird in diesem Lauf nicht geschrieben.").arg(datei, alt));
+    return QStringLiteral("%1 \"%2\" ist nicht lesbar und konnte nicht umbenannt "
+                          "werden: %3.\nSie wird in diesem Lauf nicht überschrieben; %4 "
                           "werden nicht gesichert.")
-        .arg(pfad, grund);
+        .arg(datei, alt, grund,
+             einstellungen ? QStringLiteral("die Einstellungen") : QStringLiteral("die Eingaben"));
 }
 
 int Programmstart::Ausfuehren(const QList<Fensterbauer>& weitereFenster) {
@@ -197,7 +209,7 @@ void Programmstart::DateienSchreiben() {
     // There is nobody left to ask: a failed write goes to stderr.
     if (m_finaleBereit) {
         DateienZumSchluss(m_z);
-    } else if (m_konfigBereit) {
+    } else if (m_konfigBereit && !m_z.KonfigdateiPfad.isEmpty()) {
         QString grund;
         if (!KonfigSchreiben(m_z, m_z.KonfigdateiPfad, &grund))
             std::fprintf(stderr, "tarvik: Die Datei \"%s\" konnte nicht geschrieben werden: %s.\n",

@@ -68,7 +68,8 @@ public:
 private:
     void DateienSchreiben();
     // Renames an unreadable working file aside; the notice for the operator.
-    QString UnlesbaresBeiseite();
+    // Renames an unreadable working or settings file aside; the notice for the operator.
+    QString UnlesbaresBeiseite(bool einstellungen);
 
     Zustand m_z;
     Plattform& m_p;

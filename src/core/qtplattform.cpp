@@ -1,5 +1,6 @@
 #include "qtplattform.h"
 
+#include "druckdatei.h"
 #include "klaenge.h"
 
 #include <QApplication>
@@ -131,14 +132,12 @@ bool QtPlattform::DruckDialog(QWidget* eltern, QPrinter& drucker) {
     if (m_stumm) return false;
     // Without any printer the dialog still prints to a PDF file: it opens on that choice
     // with a file name the operator can change.
-    if (QPrinterInfo::availablePrinters().isEmpty() && drucker.outputFileName().isEmpty()) {
-        QString ordner = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        if (ordner.isEmpty() || !QFileInfo(ordner).isDir()) ordner = QDir::homePath();
-        drucker.setOutputFormat(QPrinter::PdfFormat);
-        drucker.setOutputFileName(QDir(ordner).filePath(QStringLiteral("Tarvik-Ausdruck.pdf")));
-    }
+    // The file chosen last is proposed again.
+    m_druckdatei->Vorschlagen(drucker, !QPrinterInfo::availablePrinters().isEmpty());
     QPrintDialog dialog(&drucker, eltern);
-    return dialog.exec() == QDialog::Accepted;
+    if (dialog.exec() != QDialog::Accepted) return false;
+    m_druckdatei->Merken(drucker);
+    return true;
 }
 
 std::optional<QColor> QtPlattform::FarbeWaehlen(QWidget* eltern, const QColor& anfang) {
@@ -148,7 +147,7 @@ std::optional<QColor> QtPlattform::FarbeWaehlen(QWidget* eltern, const QColor& a
     return dialog.selectedColor();
 }
 
-QtPlattform::QtPlattform() = default;
+QtPlattform::QtPlattform() : m_druckdatei(std::make_unique<Druckdatei>()) {}
 QtPlattform::~QtPlattform() = default;
 
 void QtPlattform::Spielen(Klang klang) {

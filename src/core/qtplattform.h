@@ -11,6 +11,7 @@ namespace tarvik {
 // translations are loaded), the signal tones of the resources and WAV files through
 // QSoundEffect, and the help window that start-up hands in.
 class Klangspieler;
+class Druckdatei;
 
 class QtPlattform : public Plattform {
 public:
@@ -46,6 +47,7 @@ private:
     bool m_stumm = false;
     // Made on first use: QSoundEffect needs the application object.
     std::unique_ptr<Klangspieler> m_klaenge;
+    std::unique_ptr<Druckdatei> m_druckdatei;
 };
 
 } // namespace tarvik

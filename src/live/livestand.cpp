@@ -79,19 +79,30 @@ QByteArray StandJson(const Zustand& z, int sortierung, int bisSchuss) {
             .Text("Spalte3", t.Spalte3.trimmed())
             .Text("Spalte4", t.Spalte4.trimmed())
             .Text("Abstand", t.Abstand.trimmed())
-            .Wahr("Stechschuss", r.StechPlatz[platz] > 0)
+            .Wahr("Stechschuss", t.Stechen)
+            .Text("Stechwert", t.Stechwert)
             .ObjektEnde();
     }
     j.ListeEnde();
-    j.Text("Stechschuss", r.AnzahlStechPlaetze > 0 ? StechschussText(r).trimmed() : QString());
+    // Only shoot-offs still to be fired are announced; a decided one shows its shot in the rows.
+    const QList<Stechgruppe> gruppen = Stechgruppen(z, sortierung, bisSchuss);
+    j.Text("Stechschuss", StechschussText(OffeneStechplaetze(gruppen)).trimmed());
 
     // In start order (slot order), as PlatzNachSchuss counts them.
     j.ListeAnfang("Teilnehmer");
     const int n = RanglistenTeilnehmer(z);
+    int gezeigt[MaxTeilnehmer]{};
+    for (int platz = 0; platz < std::min(n, r.Teilnehmer); ++platz)
+        if (const int p = r.Rangfolge[platz]; p >= 0 && p < MaxTeilnehmer)
+            gezeigt[p] = PlatzAnzeigen(z, r, sortierung, platz, gruppen).Platz;
     for (int p = 0; p < n; ++p) {
         const TTeilnehmerSatz& t = d.Teilnehmer[p];
         const int k = LetzterSchuss(t);
-        j.ObjektAnfang().Zahl("StartNr", t.StartNr).Text("Name", TextLesen(t.Name));
+        // Platz: the place shown for him, as the table shows it (shared places alike).
+        j.ObjektAnfang()
+            .Zahl("StartNr", t.StartNr)
+            .Text("Name", TextLesen(t.Name))
+            .Zahl("Platz", gezeigt[p]);
         if (k >= 0)
             j.Text("LetzterSchuss", KopfText(ErsteSchussSpalte + k))
                 .Text("LetzteRinge", RingText(t.Schuss[k].Ringe).trimmed());

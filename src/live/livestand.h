@@ -15,8 +15,9 @@ namespace tarvik {
 
 // The standings after shot bisSchuss in the given order, as JSON: the keys of `tarvikfinal
 // rangliste --format json` first, then the header lines, the title, the view, the table rows
-// as the sorted output shows them, the shoot-off line, every finalist with the last shot, and
-// the shot timer.
+// as the sorted output shows them (with the deciding shoot-off shot, "Stechwert"), the line of
+// the shoot-offs still open, every finalist with the place shown and the last shot, and the
+// shot timer.
 QByteArray StandJson(const Zustand& z, int sortierung, int bisSchuss);
 // The standings the live page shows: the order the sorted output last used, after the last
 // shot fired; for the elimination final AusscheidungsStandJson.

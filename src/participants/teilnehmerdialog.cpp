@@ -98,6 +98,8 @@ TFormTlnNeu::TFormTlnNeu(Zustand& z, Plattform& p, QWidget* eltern)
     setWindowTitle(QStringLiteral("Teilnehmer Neu"));
     setFont(FensterSchrift());
     setFixedSize(211, 313);
+    BreiteFuerTitel(*this,
+                    {QStringLiteral("Teilnehmer Neu"), QStringLiteral("Teilnehmer bearbeiten")});
 
     auto* haupt = new QVBoxLayout(this);
     haupt->setContentsMargins(6, 4, 6, 6);

@@ -154,6 +154,12 @@ TFormTeilnehmer::TFormTeilnehmer(Zustand& z, Plattform& p, QWidget* eltern)
     // program has (Strg+F12).
     m_afListe = new TFormAFTeilnehmer(m_z, m_p, this);
 
+    // The window opens wide enough for its menu in one line.
+    if (const int menueBreite = menue->sizeHint().width(); menueBreite > width()) {
+        setMaximumWidth(std::max(maximumWidth(), menueBreite));
+        resize(menueBreite, height());
+    }
+
     setTabOrder(m_list, m_up);
     setTabOrder(m_up, m_down);
 

@@ -270,9 +270,8 @@ QString Platztext(const Zustand& z, const Rangliste& r, int sortierung, int posi
     const TTeilnehmerSatz& ta = z.WettkampfDaten.Teilnehmer[a];
     const TTeilnehmerSatz& tb = z.WettkampfDaten.Teilnehmer[b];
     if (Gesamt(ta, K) != Gesamt(tb, K)) return platz;
-    // A shoot-off shot already fired tells the two apart.
-    for (int s = FinalschussAnzahl + 1; s <= std::min(K, SchussAnzahl); ++s)
-        if (Wert(ta, s) != Wert(tb, s)) return platz;
+    // A shoot-off decided between the two, by the rule every display follows.
+    if (Entscheidungsschuss(z, Stechgruppen(z, sortierung, K), sortierung, a, b) > 0) return platz;
     return QString();
 }
 
@@ -488,6 +487,7 @@ void ZeichneRanggrafikSeite(QPainter& p, const Zustand& z, const Rangliste& r, i
     const int n = std::min(Anzahl(z), std::clamp(r.Teilnehmer, 0, MaxTeilnehmer));
     const int K = SchussStand(z);
     const QList<QColor> farben = Ranggrafikfarben(n);
+    const QList<Stechgruppe> gruppen = Stechgruppen(z, sortierung, r.BisSchuss);
 
     const int W = Namensbreite(p, z);
     const int xV = Trunc(13 * u + 0.6 * W);
@@ -521,7 +521,10 @@ void ZeichneRanggrafikSeite(QPainter& p, const Zustand& z, const Rangliste& r, i
     DruckText(p, 8, Trunc(xT - 0.6 * u), unten, QStringLiteral("Nr."));
     DruckText(p, 8, xV2 + 2 * u, unten, QStringLiteral("Ringe"));
     DruckText(p, 8, Trunc(xS + 2.5 * u), unten, QStringLiteral("Schnitt"));
-    DruckText(p, 8, Trunc(xK + 1.3 * u), Trunc(yT + 0.5 * v),
+    // Clear of the number of shot K, which stands left of its line and may reach past it.
+    const int nachLetzterNummer =
+        K > 0 ? xK - u + DruckBreite(p, 8, QString::asprintf("%2d", K)) + u : 0;
+    DruckText(p, 8, std::max(Trunc(xK + 1.3 * u), nachLetzterNummer), Trunc(yT + 0.5 * v),
               QString::asprintf("Rangfolge nach Finalschuss Nr. %d", K));
     const int yKoepfe = Trunc(yT + 1.3 * v);
     Linie(p, xT - 2 * u, yKoepfe, xR, yKoepfe);
@@ -538,7 +541,9 @@ void ZeichneRanggrafikSeite(QPainter& p, const Zustand& z, const Rangliste& r, i
         const int slot = r.Rangfolge[f];
         if (slot < 0 || slot >= MaxTeilnehmer) continue;
         const TTeilnehmerSatz& tp = z.WettkampfDaten.Teilnehmer[slot];
-        DruckText(p, 12, Trunc(P(f, K).x() + 1.5 * u), yz, QString::asprintf("%2d", f + 1));
+        // The place shown everywhere else: a tie still open shares its first place.
+        DruckText(p, 12, Trunc(P(f, K).x() + 1.5 * u), yz,
+                  QString::asprintf("%2d", PlatzAnzeigen(z, r, sortierung, f, gruppen).Platz));
         DruckText(p, 12, Trunc(P(f, K).x() + 8.2 * u), yz, TextLesen(tp.Name));
         DruckText(p, 12, xR - 20 * u, yz, QString::asprintf("(%d)", tp.StartNr));
         DruckText(p, 12, xR - 10 * u, yz, Werttext(r.Anzeigewerte[f].Wert, sortierung));

@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -253,6 +254,50 @@ void TFormAusgabe::Anordnen() {
     // The table keeps a small margin on the left and right, as it always had.
     m_liste->setGeometry(8, 0, std::max(0, groesse.width() - 12), groesse.height());
     m_bild->setGeometry(0, 0, groesse.width(), groesse.height());
+    if (!m_grafikAnsicht) NamenEinpassen();
+}
+
+// The totals and gaps always stay in view: where the table is too narrow for the longest
+// name, the name column gives way, first with smaller type, then with "…".
+void TFormAusgabe::NamenEinpassen() {
+    constexpr int kKleinste = 16;
+    constexpr int kRand = 12; // the cell's margins
+    const int zeilen = m_liste->rowCount();
+    if (zeilen == 0) return;
+    int andere = 0;
+    for (int s : {0, 1, 3, 4, 5})
+        andere += m_liste->columnWidth(s);
+    int hoehe = m_liste->horizontalHeader()->height();
+    for (int r = 0; r < zeilen; ++r)
+        hoehe += m_liste->rowHeight(r);
+    int frei = m_liste->width() - 2 * m_liste->frameWidth() - andere;
+    if (hoehe > m_liste->height() - 2 * m_liste->frameWidth())
+        frei -= m_liste->verticalScrollBar()->sizeHint().width();
+    const QFont voll = m_liste->font();
+    auto breiteste = [&](const QFont& f) {
+        const QFontMetrics fm(f);
+        int b = 0;
+        for (int r = 0; r < zeilen; ++r)
+            if (const QTableWidgetItem* zelle = m_liste->item(r, 2))
+                b = std::max(b, fm.horizontalAdvance(zelle->data(Qt::UserRole).toString()));
+        return b + kRand;
+    };
+    QFont schrift = voll;
+    while (m_namensSpalte > frei && breiteste(schrift) > frei && schrift.pixelSize() > kKleinste)
+        schrift.setPixelSize(schrift.pixelSize() - 1);
+    const bool passt = m_namensSpalte <= frei || breiteste(schrift) <= frei;
+    const QFontMetrics fm(schrift);
+    for (int r = 0; r < zeilen; ++r) {
+        QTableWidgetItem* zelle = m_liste->item(r, 2);
+        if (!zelle) continue;
+        const QString name = zelle->data(Qt::UserRole).toString();
+        const QString gezeigt =
+            passt ? name : fm.elidedText(name, Qt::ElideRight, std::max(frei - kRand, 1));
+        zelle->setText(gezeigt);
+        zelle->setFont(schrift);
+        zelle->setToolTip(gezeigt == name ? QString() : name);
+    }
+    m_liste->setColumnWidth(2, std::min(m_namensSpalte, std::max(frei, 0)));
 }
 
 void TFormAusgabe::TabelleZeigen() {
@@ -286,6 +331,7 @@ void TFormAusgabe::TabelleZeigen() {
         m_liste->setItem(r, 0, Zelle(z.Platz, false));
         m_liste->setItem(r, 1, Zelle(z.StartNr, true));
         m_liste->setItem(r, 2, Zelle(z.Name, false));
+        m_liste->item(r, 2)->setData(Qt::UserRole, z.Name);
         m_liste->setItem(r, 3, Zelle(z.Spalte3, true));
         // The shoot-off shot that decided a tie stands beside the total it did not change.
         m_liste->setItem(r, 4,
@@ -297,8 +343,10 @@ void TFormAusgabe::TabelleZeigen() {
     }
     for (int s = 0; s < 5; ++s)
         m_liste->resizeColumnToContents(s);
+    m_namensSpalte = m_liste->columnWidth(2);
     m_liste->setColumnWidth(5, 150);
     m_liste->resizeRowsToContents();
+    NamenEinpassen();
 }
 
 void TFormAusgabe::ZeichneGrafik(int h) {

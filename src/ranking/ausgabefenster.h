@@ -113,6 +113,7 @@ private:
     void Schritt(bool naechster);
     void Neuzeichnen();
     void Anordnen();
+    void NamenEinpassen();
     void AnsichtMelden();
     // The elimination final: its own table and graphic (ausscheidungsausgabe.h).
     void AusscheidungAnzeigen();
@@ -127,6 +128,7 @@ private:
     int8_t m_bisSchuss = 0;
     int8_t m_markierterPlatz = -1;
     int m_namensBreite = 0;
+    int m_namensSpalte = 0; // width of the table's name column with every name whole
 
     bool m_grafikAnsicht = false;    // the graphic is the current view
     bool m_gezeichnet = false;       // the bitmap holds a full drawing of this showing

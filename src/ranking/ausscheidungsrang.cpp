@@ -119,7 +119,7 @@ AusscheidungsStand BerechneAusscheidung(const Ausscheidungsfinale& f, int nachSc
         if (gleich.size() > 1) {
             const Stechergebnis e = Stechen(f, punkt, gleich, gold);
             if (!e.entschieden) {
-                OffenesStechen o;
+                AusscheidungsStechen o;
                 o.Punkt = punkt;
                 o.Platz = gold ? 1 : static_cast<int>(drin.size());
                 o.Teilnehmer = e.noch;

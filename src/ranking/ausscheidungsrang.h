@@ -32,7 +32,7 @@ struct Ausscheidungsschritt {
 };
 
 // A tie for the elimination place (or for first) whose shoot-off is not decided.
-struct OffenesStechen {
+struct AusscheidungsStechen {
     int Punkt = 0;          // elimination point; Kurs.Schuesse for the gold medal
     int Platz = 0;          // the place being decided (8, 7, ... or 1)
     std::vector<int> Teilnehmer; // still tied, start order
@@ -43,7 +43,7 @@ struct AusscheidungsStand {
     int NachSchuss = 0;
     std::vector<AusscheidungsPlatz> Plaetze; // place order: still in, then eliminated
     std::vector<Ausscheidungsschritt> Ausscheidungen; // in the order they happened
-    std::optional<OffenesStechen> Stechen;
+    std::optional<AusscheidungsStechen> Stechen;
     bool Beendet = false;   // first and second are decided
     int NaechsterPunkt = 0; // the next elimination point after NachSchuss (0: none left;
                             // Kurs.Schuesse stands for the decision of first place)

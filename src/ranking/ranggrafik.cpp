@@ -15,6 +15,8 @@ namespace {
 
 constexpr int kLinks = 150; // x of column 0
 constexpr int kOben = 22;   // y of row 0
+// The smallest type a name gets before it is cut.
+constexpr int kKleinsteNamensschrift = 8;
 
 } // namespace
 
@@ -67,12 +69,26 @@ int Ranggrafik::SlotAufPlatz(int platz, int bisSchuss) const {
     return -1;
 }
 
+QString Ranggrafik::Namenstext(const QString& name, QFont* schrift) const {
+    QFont f = Schrift();
+    for (int pixel = f.pixelSize();
+         pixel > kKleinsteNamensschrift && QFontMetrics(f).horizontalAdvance(name) > m_namensPlatz;)
+        f.setPixelSize(--pixel);
+    if (schrift) *schrift = f;
+    return QFontMetrics(f).elidedText(name, Qt::ElideRight, std::max(m_namensPlatz, 1));
+}
+
 // Text at its top-left corner on the brush colour, as all text of the graphic is drawn.
 void Ranggrafik::Text(QPainter& p, int x, int y, const QString& text, const QColor& farbe,
                       bool fett) {
+    Text(p, x, y, text, farbe, Schrift(fett));
+}
+
+void Ranggrafik::Text(QPainter& p, int x, int y, const QString& text, const QColor& farbe,
+                      const QFont& schrift) {
     const QPen stift = p.pen();
     p.setPen(farbe);
-    p.setFont(Schrift(fett));
+    p.setFont(schrift);
     p.setBackgroundMode(Qt::OpaqueMode);
     p.setBackground(m_pinsel);
     TextObenLinks(p, x, y, text);
@@ -87,15 +103,19 @@ void Ranggrafik::Zeilentexte(QPainter& p, int platz, int slot, int bisSchuss, co
     const QPoint q = m_raster[platz][bisSchuss];
     const TTeilnehmerSatz& t = m_z.WettkampfDaten.Teilnehmer[slot];
     // A standing tie shows its first place for all its finalists, a decided one each his own.
-    const int gezeigt = PlatzAnzeigen(m_z, m_r, m_sortierung, platz).Platz;
-    Text(p, q.x() + 7, q.y(), QString::asprintf("%2d   ", gezeigt) + TextLesen(t.Name), farbe,
-         false);
-    Text(p, q.x() + m_namensBreite + 30, q.y(), QString::asprintf("(%d)", t.StartNr), farbe, false);
+    const int gezeigt = PlatzAnzeigen(m_z, m_r, m_sortierung, platz, m_gruppen).Platz;
+    const QString nummer = QString::asprintf("%2d   ", gezeigt);
+    Text(p, q.x() + 7, q.y(), nummer, farbe, false);
+    QFont schrift;
+    const QString name = Namenstext(TextLesen(t.Name), &schrift);
+    Text(p, q.x() + 7 + QFontMetrics(Schrift()).horizontalAdvance(nummer), q.y(), name, farbe,
+         schrift);
+    Text(p, q.x() + m_namensPlatz + 30, q.y(), QString::asprintf("(%d)", t.StartNr), farbe, false);
     if (!mitWert) return;
     const TAnzeigewert& a = m_r.Anzeigewerte[platz];
-    Text(p, q.x() + m_namensBreite + 55, q.y(), Werttext(a.Wert, m_sortierung), farbe, wertFett);
+    Text(p, q.x() + m_namensPlatz + 55, q.y(), Werttext(a.Wert, m_sortierung), farbe, wertFett);
     if (platz < Anzahl() - 1)
-        Text(p, q.x() + m_namensBreite + 100, q.y(), Abstandstext(a.Abstand, m_sortierung), farbe,
+        Text(p, q.x() + m_namensPlatz + 100, q.y(), Abstandstext(a.Abstand, m_sortierung), farbe,
              false);
 }
 
@@ -146,6 +166,17 @@ void Ranggrafik::ZeichneNeu(QPainter& p, QSize flaeche, int h, int bisSchuss, co
         for (int c = 0; c <= SchussAnzahl; ++c)
             m_raster[r][c] = QPoint(kLinks + c * dx, kOben + r * dy);
 
+    m_gruppen = Stechgruppen(m_z, m_sortierung, m_r.BisSchuss);
+
+    // The values and gaps always stay inside the surface; the names give way to them.
+    int abstaende = 0;
+    const QFontMetrics fm(Schrift());
+    for (int platz = 0; platz + 1 < n; ++platz)
+        abstaende = std::max(abstaende, fm.horizontalAdvance(Abstandstext(
+                                            m_r.Anzeigewerte[platz].Abstand, m_sortierung)));
+    const int frei = w - m_raster[0][bisSchuss].x() - 100 - abstaende - 4;
+    m_namensPlatz = std::max(0, std::min(m_namensBreite, frei));
+
     Text(p, 8, 4, QStringLiteral("Startreihenfolge"), schwarzeFarbe, true);
     p.save();
     p.setClipRect(Startliste(hoehe));
@@ -184,7 +215,7 @@ void Ranggrafik::ZeichneNeu(QPainter& p, QSize flaeche, int h, int bisSchuss, co
             Punkt(p, m_raster[r][c]);
     }
 
-    Text(p, kLinks + (bisSchuss + 1) * dx + m_namensBreite + 25, 4, QStringLiteral("Ringe"),
+    Text(p, kLinks + (bisSchuss + 1) * dx + m_namensPlatz + 25, 4, QStringLiteral("Ringe"),
          schwarzeFarbe, true);
 
     if (n > 0 && h >= 0 && h < n) MarkierePlatz(p, h, bisSchuss);

@@ -5,6 +5,7 @@
 // the bitmap and steps the highlight over it.
 
 #include "rangfolge.h"
+#include "stechen.h"
 
 #include <QColor>
 #include <QFont>
@@ -24,7 +25,7 @@ public:
     Ranggrafik(const Zustand& z, const Rangliste& r) : m_z(z), m_r(r) {}
 
     void SetzeSortierung(int sortierung) { m_sortierung = sortierung; }
-    void SetzeNamensBreite(int breite) { m_namensBreite = breite; }
+    void SetzeNamensBreite(int breite) { m_namensBreite = m_namensPlatz = breite; }
     void SetzeHintergrund(const QColor& farbe) { m_hintergrund = farbe; }
 
     // Widest finalist name in the graphic's font.
@@ -41,6 +42,12 @@ public:
     void MarkierePlatz(QPainter& p, int h, int bisSchuss);
     void DemarkierePlatz(QPainter& p, int h, int bisSchuss);
 
+    // Width the names got in the last full drawing: the widest name, or less where the values
+    // and gaps would not fit beside it (the names then get smaller type, then "…").
+    int NamensPlatz() const { return m_namensPlatz; }
+    // The name as it is drawn into that width, and the font it is drawn in.
+    QString Namenstext(const QString& name, QFont* schrift) const;
+
     // Grid point of row r and column c of the last full drawing.
     QPoint Raster(int r, int c) const { return m_raster[r][c]; }
     int Spaltenabstand(int bisSchuss) const;
@@ -55,6 +62,8 @@ private:
     int SlotAufPlatz(int platz, int bisSchuss) const;
     int Platz(int slot, int schuss) const;
     void Text(QPainter& p, int x, int y, const QString& text, const QColor& farbe, bool fett);
+    void Text(QPainter& p, int x, int y, const QString& text, const QColor& farbe,
+              const QFont& schrift);
     void Zeilentexte(QPainter& p, int platz, int slot, int bisSchuss, const QColor& farbe,
                      bool wertFett, bool mitWert);
     void Verlauf(QPainter& p, int slot, int bisSchuss);
@@ -66,6 +75,8 @@ private:
     const Rangliste& m_r;
     int m_sortierung = 0;
     int m_namensBreite = 0;
+    int m_namensPlatz = 0;
+    QList<Stechgruppe> m_gruppen; // the ties of the last full drawing, for the shown places
     QColor m_hintergrund{255, 255, 220};
     QColor m_pinsel{255, 255, 220}; // text background, as the brush is
     QPoint m_raster[MaxTeilnehmer][SchussAnzahl + 1];

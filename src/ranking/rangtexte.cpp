@@ -38,29 +38,60 @@ bool WerteGleich(const Rangliste& r, int sortierung, int a, int b) {
            Zurueckgelesen(QString::asprintf(vergleich, double(r.Anzeigewerte[b].Wert)));
 }
 
-// For places a and b with equal values: the first shoot-off shot up to N that tells their
-// finalists apart, 0 while they are still tied.
-int Entscheidung(const Zustand& z, const Rangliste& r, int sortierung, int a, int b) {
-    const int pa = SlotAuf(r, a);
-    const int pb = SlotAuf(r, b);
-    if (pa < 0 || pb < 0) return 0;
-    const TTeilnehmerSatz* tn = z.WettkampfDaten.Teilnehmer;
-    for (int s = FinalschussAnzahl + 1; s <= std::min(r.BisSchuss, SchussAnzahl); ++s)
-        if (Stechschluessel(tn[pa], sortierung, s) != Stechschluessel(tn[pb], sortierung, s))
-            return s;
+} // namespace
+
+int Entscheidungsschuss(const Zustand& z, const QList<Stechgruppe>& gruppen, int sortierung,
+                        int slotA, int slotB) {
+    for (const Stechgruppe& g : gruppen) {
+        if (!g.Teilnehmer.contains(slotA) || !g.Teilnehmer.contains(slotB)) continue;
+        for (const auto& o : g.Offen)
+            if (o.Teilnehmer.contains(slotA) && o.Teilnehmer.contains(slotB)) return 0;
+        // Apart: until the shot that split them both fired the same keys.
+        const TTeilnehmerSatz* tn = z.WettkampfDaten.Teilnehmer;
+        for (int s = FinalschussAnzahl + 1; s <= SchussAnzahl; ++s)
+            if (Stechschluessel(tn[slotA], sortierung, s) !=
+                Stechschluessel(tn[slotB], sortierung, s))
+                return s;
+        return 0;
+    }
     return 0;
 }
 
-} // namespace
+bool ImOffenenStechen(const QList<Stechgruppe>& gruppen, int slot) {
+    for (const Stechgruppe& g : gruppen)
+        for (const auto& o : g.Offen)
+            if (o.Schuss > 0 && o.Teilnehmer.contains(slot)) return true;
+    return false;
+}
+
+QList<int> OffeneStechplaetze(const QList<Stechgruppe>& gruppen) {
+    QList<int> plaetze;
+    for (const Stechgruppe& g : gruppen)
+        for (const auto& o : g.Offen)
+            if (o.Schuss > 0) plaetze.append(o.ErsterPlatz + 1);
+    std::sort(plaetze.begin(), plaetze.end());
+    return plaetze;
+}
 
 Platzanzeige PlatzAnzeigen(const Zustand& z, const Rangliste& r, int sortierung, int platz) {
+    return PlatzAnzeigen(z, r, sortierung, platz, Stechgruppen(z, sortierung, r.BisSchuss));
+}
+
+Platzanzeige PlatzAnzeigen(const Zustand& z, const Rangliste& r, int sortierung, int platz,
+                           const QList<Stechgruppe>& gruppen) {
     Platzanzeige anzeige;
     const int n = std::min(r.Teilnehmer, RanglistenTeilnehmer(z));
     if (platz < 0 || platz >= n) return anzeige;
+    // For places a and b with equal values: the shoot-off shot that decided between them.
+    auto entscheidung = [&](int a, int b) {
+        const int sa = SlotAuf(r, a);
+        const int sb = SlotAuf(r, b);
+        return sa < 0 || sb < 0 ? 0 : Entscheidungsschuss(z, gruppen, sortierung, sa, sb);
+    };
     // The first place of the run of places tied with this one.
     int erster = platz;
     while (erster > 0 && WerteGleich(r, sortierung, erster - 1, erster) &&
-           Entscheidung(z, r, sortierung, erster - 1, erster) == 0)
+           entscheidung(erster - 1, erster) == 0)
         --erster;
     anzeige.Platz = erster + 1;
     anzeige.Geteilt = erster < platz;
@@ -70,7 +101,7 @@ Platzanzeige PlatzAnzeigen(const Zustand& z, const Rangliste& r, int sortierung,
     int stechschuss = 0;
     for (const int nachbar : {platz - 1, platz + 1}) {
         if (nachbar < 0 || nachbar >= n || !WerteGleich(r, sortierung, platz, nachbar)) continue;
-        const int s = Entscheidung(z, r, sortierung, platz, nachbar);
+        const int s = entscheidung(platz, nachbar);
         if (s == 0) nochGleich = true;
         stechschuss = std::max(stechschuss, s);
     }
@@ -133,6 +164,7 @@ QStringList Spaltentitel(int sortierung) {
 QList<Tabellenzeile> Tabellenzeilen(const Zustand& z, const Rangliste& r, int sortierung) {
     QList<Tabellenzeile> zeilen;
     const int n = std::min(r.Teilnehmer, RanglistenTeilnehmer(z));
+    const QList<Stechgruppe> gruppen = Stechgruppen(z, sortierung, r.BisSchuss);
     for (int platz = 0; platz < n; ++platz) {
         const int p = r.Rangfolge[platz];
         if (p < 0 || p >= MaxTeilnehmer) continue;
@@ -140,7 +172,8 @@ QList<Tabellenzeile> Tabellenzeilen(const Zustand& z, const Rangliste& r, int so
         const TAnzeigewert& a = r.Anzeigewerte[platz];
         Tabellenzeile zeile;
 
-        const Platzanzeige anzeige = PlatzAnzeigen(z, r, sortierung, platz);
+        const Platzanzeige anzeige = PlatzAnzeigen(z, r, sortierung, platz, gruppen);
+        zeile.Stechen = ImOffenenStechen(gruppen, p);
         if (!anzeige.Geteilt) zeile.Platz = QString::number(anzeige.Platz);
         if (anzeige.Stechschuss > 0)
             zeile.Stechwert = QString::asprintf(
@@ -195,6 +228,14 @@ QString StechschussText(const Rangliste& r) {
         erste = false;
         text += QString::asprintf("%d ", platz + 1);
     }
+    return text;
+}
+
+QString StechschussText(const QList<int>& plaetze) {
+    if (plaetze.isEmpty()) return {};
+    QString text = QStringLiteral("Stechschuss um Platz ");
+    for (int i = 0; i < plaetze.size(); ++i)
+        text += (i ? QStringLiteral("+ ") : QString()) + QString::asprintf("%d ", plaetze[i]);
     return text;
 }
 

@@ -3,6 +3,7 @@
 // notice and tarvikfinal all take them from here, so they show the same numbers.
 
 #include "rangfolge.h"
+#include "stechen.h"
 
 #include <QList>
 #include <QString>
@@ -34,6 +35,19 @@ struct Platzanzeige {
     int Stechschuss = 0;  // 11..15: the shoot-off shot that decided this place; 0 for none
 };
 Platzanzeige PlatzAnzeigen(const Zustand& z, const Rangliste& r, int sortierung, int platz);
+// The same with the ties of Stechgruppen(z, sortierung, r.BisSchuss) at hand.
+Platzanzeige PlatzAnzeigen(const Zustand& z, const Rangliste& r, int sortierung, int platz,
+                           const QList<Stechgruppe>& gruppen);
+
+// Whether a shoot-off has decided between two finalists (slots) of one tie after shot 10, by
+// the rule of Stechgruppen: the shot 11..15 that set them apart, 0 while they are still tied
+// (also while one of them has yet to fire the shot they wait for) or when they were no tie.
+int Entscheidungsschuss(const Zustand& z, const QList<Stechgruppe>& gruppen, int sortierung,
+                        int slotA, int slotB);
+// The finalist is in a tie whose next shoot-off shot is still to be fired.
+bool ImOffenenStechen(const QList<Stechgruppe>& gruppen, int slot);
+// The 1-based first place of every tie with a shoot-off shot still to be fired, in place order.
+QList<int> OffeneStechplaetze(const QList<Stechgruppe>& gruppen);
 // The place shown for finalist slot after shot bisSchuss in the order: 1-based, 0 when the
 // slot is not ranked. For printouts and anyone else who has no computation at hand.
 int AngezeigterPlatz(const Zustand& z, int sortierung, int bisSchuss, int slot);
@@ -48,6 +62,8 @@ struct Tabellenzeile {
     // The deciding shoot-off shot and its ring value ("Ss1 10.3"), empty unless a shoot-off
     // decided this place; shown beside the total.
     QString Stechwert;
+    // The finalist is in a shoot-off still open (ImOffenenStechen).
+    bool Stechen = false;
 };
 
 // One row per place of the last computation, as the window's table shows them.
@@ -63,5 +79,7 @@ QList<StechschussEintrag> StechschussEintraege(const Zustand& z, const Rangliste
 
 // "Stechschuss um Platz 2 + 6 ": the first place of every tie group, joined by "+ ".
 QString StechschussText(const Rangliste& r);
+// The same for the given 1-based places (OffeneStechplaetze); empty for none.
+QString StechschussText(const QList<int>& plaetze);
 
 } // namespace tarvik

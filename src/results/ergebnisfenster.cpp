@@ -214,7 +214,9 @@ void TFormErgebnisse::GitterAufbauen() {
         m_modell->setHorizontalHeaderItem(spalte, kopf);
         for (int zeile = 0; zeile < MaxTeilnehmer; ++zeile) {
             auto* zelle = new QStandardItem;
-            zelle->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            // Values on the right, in the cell and in its editor alike.
+            zelle->setTextAlignment((spalte < FesteSpalten ? Qt::AlignLeft : Qt::AlignRight) |
+                                    Qt::AlignVCenter);
             if (spalte < FesteSpalten) {
                 zelle->setFlags(Qt::NoItemFlags);
                 zelle->setBackground(fest);
@@ -460,10 +462,11 @@ void TFormErgebnisse::showEvent(QShowEvent* event) {
 }
 
 void TFormErgebnisse::keyPressEvent(QKeyEvent* event) {
-    // The window closes with F4 or its close box only: an Escape that ends editing a cell
-    // must not close it as well.
-    if (event->key() == Qt::Key_Escape) {
+    // Esc closes the window as F4 does. An Escape that ends editing a cell never gets here:
+    // the cell's editor takes it and only drops what was typed.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         event->accept();
+        if (!m_gitter->Bearbeitet()) EndeClick();
         return;
     }
     QDialog::keyPressEvent(event);

@@ -37,9 +37,12 @@ void SchussEditor::keyPressEvent(QKeyEvent* event) {
 }
 
 QWidget* SchussDelegate::createEditor(QWidget* eltern, const QStyleOptionViewItem&,
-                                      const QModelIndex&) const {
+                                      const QModelIndex& index) const {
     auto* editor = new SchussEditor(eltern);
     editor->setFrame(false);
+    // What is typed stands where the stored values stand.
+    const QVariant ausrichtung = index.data(Qt::TextAlignmentRole);
+    if (ausrichtung.isValid()) editor->setAlignment(Qt::Alignment::fromInt(ausrichtung.toInt()));
     return editor;
 }
 

@@ -55,6 +55,7 @@ TFormVbTimerStartWert::TFormVbTimerStartWert(Zustand& z, Plattform& p, QWidget* 
     m_abbrechen->setGeometry(120, 63, 75, 25);
     connect(m_ok, &QPushButton::clicked, this, &TFormVbTimerStartWert::OKBtnClick);
     connect(m_abbrechen, &QPushButton::clicked, this, &QDialog::reject);
+    BreiteFuerTitel(*this, {windowTitle()});
 }
 
 void TFormVbTimerStartWert::showEvent(QShowEvent* ereignis) {
@@ -77,12 +78,22 @@ bool TFormVbTimerStartWert::eventFilter(QObject* objekt, QEvent* ereignis) {
 }
 
 void TFormVbTimerStartWert::OKBtnClick() {
+    // A value outside the limits is said so and corrected by the operator, never cut.
+    const QString text = m_edit->text().trimmed();
+    const int minuten = MaskenZahl(text, 0, 99);
+    if (text.isEmpty() || minuten < 1 || minuten > 30) {
+        m_p.Meldung(this, QStringLiteral("Die Vorbereitungszeit ist 1 bis 30 Minuten lang."),
+                    windowTitle(), Symbol::Warnung);
+        m_edit->setFocus();
+        m_edit->selectAll();
+        return;
+    }
     if (m_minuten) {
-        m_minuten = MaskenZahl(m_edit->text(), 1, 30);
+        m_minuten = minuten;
         accept();
         return;
     }
-    m_z.Konfiguration.VorbereitungMinuten = static_cast<int8_t>(MaskenZahl(m_edit->text(), 1, 30));
+    m_z.Konfiguration.VorbereitungMinuten = static_cast<int8_t>(minuten);
     // Like every other change of the settings, it reaches the file at once.
     EinstellungenGeaendert(m_z, m_p);
     accept();
@@ -179,9 +190,11 @@ void TFormVbTimer::Startzeit1Click() {
         m_startWert->SetzeEigeneMinuten((Startsekunden() + 59) / 60);
     else
         m_startWert->SetzeEigeneMinuten(std::nullopt);
-    // A running countdown goes on while the dialog is open, and after Cancel.
     if (m_startWert->exec() != QDialog::Accepted) return;
     if (m_z.Ausscheidung) m_eigeneSekunden = m_startWert->EigeneMinuten().value_or(1) * 60;
+    // A running countdown goes on while the dialog is open and after it; the new value is
+    // shown at once only on a clock that stands, and counts from the next start.
+    if (m_uhr.Laeuft()) return;
     m_uhr.OeffnenSekunden(Startsekunden());
     Anzeigen();
 }

@@ -7,6 +7,7 @@
 #include "core/finaldaten.h"
 #include "core/konfiguration.h"
 #include "core/text1252.h"
+#include "ranking/rangtexte.h"
 #include "support/skriptplattform.h"
 
 #include <QPainter>
@@ -67,6 +68,7 @@ private Q_SLOTS:
     void folgtDemFinaleUndDerAnsicht();
     void stechschussNurNachDemZehntenSchuss_data();
     void stechschussNurNachDemZehntenSchuss();
+    void dreierStechenNachEinemSchuss();
     void seitenbereichFuerZeitUndScheibe();
     void schriftWaechstMitDerHoehe();
     void fensterFolgtDenMeldungen();
@@ -133,6 +135,32 @@ void TestZuschauerbild::stechschussNurNachDemZehntenSchuss() {
     // The red banner across the bottom of the standings.
     const double rot = Anteil(bild, QRect(0, 1080 - 150, 1920, 100), qRgb(200, 0, 0));
     QCOMPARE(rot > 0.5, faellig);
+}
+
+// Three tied; S 1 sets Anna apart, Markus and Julia stay tied: the notice is for place 2 and
+// those two only, as the live page and the sorted output say.
+void TestZuschauerbild::dreierStechenNachEinemSchuss() {
+    Zustand z;
+    Finale(z, 10);
+    z.WettkampfDaten.Teilnehmer[0].VorkampfErgebnis = 393; // 493.0 as the other two
+    z.WettkampfDaten.Teilnehmer[0].Schuss[10].Ringe = 1050;
+    z.WettkampfDaten.Teilnehmer[1].Schuss[10].Ringe = 1000;
+    z.WettkampfDaten.Teilnehmer[2].Schuss[10].Ringe = 1000;
+    Zuschauerbild b(z);
+    b.Aktualisieren();
+    QVERIFY(b.StechschussFaellig());
+    QCOMPARE(b.Stechplaetze(), QList<int>{2});
+    QCOMPARE(b.Stechende(), (QList<int>{1, 2}));
+    QStringList plaetze, stechwerte;
+    for (const Tabellenzeile& zeile : Tabellenzeilen(z, b.Ergebnis(), b.Sortierung())) {
+        plaetze << zeile.Platz;
+        stechwerte << zeile.Stechwert;
+    }
+    QCOMPARE(plaetze, (QStringList{"1", "2", "", "4"}));
+    // Every column of the table has its caption but the place; the gaps are "Abstand".
+    QCOMPARE(b.Tabellenkoepfe(),
+             (QStringList{"", "StartNr.", "Name", "Vor-Erg.", "Summe", "Abstand"}));
+    QCOMPARE(stechwerte, (QStringList{"Ss1 10.5", "", "", ""}));
 }
 
 void TestZuschauerbild::seitenbereichFuerZeitUndScheibe() {

@@ -22,11 +22,13 @@
 #include <QTimer>
 
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <memory>
 #include <stdexcept>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace tarvik;
@@ -90,6 +92,10 @@ private Q_SLOTS:
     void unlesbareArbeitsdatei_data();
     void unlesbareArbeitsdatei();
     void unlesbareArbeitsdateiNichtUmbenennbar();
+    void unlesbareEinstellungen_data();
+    void unlesbareEinstellungen();
+    void unlesbareEinstellungenNichtUmbenennbar();
+    void textfelderOhneNul();
     void kurzeArbeitsdatei();
     void resteGetoeteterSchreiberWeg();
     void veranstalter_data();
@@ -188,7 +194,8 @@ void TestProgrammstart::fremdeDateienWerdenNichtUebernommen() {
     Schreiben(Datei(QStringLiteral("Finaldat.cnf")), fremd);
     Schreiben(Datei(QStringLiteral("Finaldat.int")),
               QByteArray("FINALERGFILE V0204") + QByteArray(6466, 'y'));
-    m_p.antworten << KnopfOk; // the notice about the working file (see unlesbareArbeitsdatei)
+    // The notices about both files (see unlesbareArbeitsdatei, unlesbareEinstellungen).
+    m_p.antworten << KnopfOk << KnopfOk;
     Programmstart start(m_p, m_dir->path());
     QVERIFY(start.Starten());
     Zustand erwartet;
@@ -197,7 +204,7 @@ void TestProgrammstart::fremdeDateienWerdenNichtUebernommen() {
     QCOMPARE(start.zustand().TeilnehmerAnzahl, 0);
     QCOMPARE(TextLesen(start.zustand().WettkampfDaten.Kennung),
              QStringLiteral("FINALERGFILE V0401"));
-    QCOMPARE(m_p.fragen.size(), 1); // the settings silently, the final with a notice
+    QCOMPARE(m_p.fragen.size(), 2);
 }
 
 void TestProgrammstart::unlesbareArbeitsdatei_data() {
@@ -273,7 +280,9 @@ void TestProgrammstart::unlesbareArbeitsdateiNichtUmbenennbar() {
     inhalt[0] = 'G';
     const QString arbeitsdatei = Datei(QStringLiteral("Finaldat.int"));
     Schreiben(arbeitsdatei, inhalt);
-    Schreiben(Datei(QStringLiteral("Finaldat.cnf")), QByteArray());
+    Zustand einstellungen;
+    KonfigVorgaben(einstellungen);
+    QVERIFY(KonfigSchreiben(einstellungen, Datei(QStringLiteral("Finaldat.cnf"))));
     if (!Unveraenderlich(m_dir->path(), true))
         QSKIP("the file system cannot make a folder immutable");
     m_p.antworten << KnopfOk;
@@ -293,6 +302,139 @@ void TestProgrammstart::unlesbareArbeitsdateiNichtUmbenennbar() {
     // The settings file, writable in a folder that takes no new file, was written in place.
     QCOMPARE(Lesen(Datei(QStringLiteral("Finaldat.cnf"))).size(), 800);
     QVERIFY(QDir(m_dir->path()).entryList({"Finaldat.*.tmp*"}, QDir::Files).isEmpty());
+}
+
+namespace {
+
+// The file's inode: a replacing write gives the name another one.
+ino_t Inode(const QString& pfad) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(pfad).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+// A working file with three finalists, as a previous run left it.
+QByteArray ArbeitsdateiMitDrei(const QString& pfad) {
+    Zustand z;
+    KonfigVorgaben(z);
+    NeueFinaldaten(z);
+    for (int i = 0; i < 3; ++i)
+        TextSchreiben(z.WettkampfDaten.Teilnehmer[i].Name, QStringLiteral("T%1").arg(i));
+    if (!FinaldateiSchreiben(z, pfad)) return {};
+    return Bytes(z.WettkampfDaten);
+}
+
+} // namespace
+
+void TestProgrammstart::unlesbareEinstellungen_data() {
+    QTest::addColumn<QByteArray>("inhalt");
+    Zustand z;
+    KonfigVorgaben(z);
+    QByteArray kennung = Bytes(z.Konfiguration);
+    kennung[17] = '2';
+    QByteArray zufall(800, '\0');
+    quint32 x = 2463534242u;
+    for (char& c : zufall) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        c = char(x & 0xFF);
+    }
+    QTest::newRow("zufallsbytes") << zufall;
+    QTest::newRow("leere datei") << QByteArray();
+    QTest::newRow("ein byte der kennung falsch") << kennung;
+}
+
+void TestProgrammstart::unlesbareEinstellungen() {
+    QFETCH(QByteArray, inhalt);
+    const QString cnf = Datei(QStringLiteral("Finaldat.cnf"));
+    const QString arbeitsdatei = Datei(QStringLiteral("Finaldat.int"));
+    Schreiben(cnf, inhalt);
+    const QByteArray finale = ArbeitsdateiMitDrei(arbeitsdatei);
+    QVERIFY(!finale.isEmpty());
+    const ino_t vorher = Inode(arbeitsdatei);
+    m_p.antworten << KnopfOk;
+    {
+        Programmstart start(m_p, m_dir->path());
+        QVERIFY(start.Starten());
+        Zustand erwartet;
+        KonfigVorgaben(erwartet);
+        QCOMPARE(Bytes(start.zustand().Konfiguration), Bytes(erwartet.Konfiguration));
+        QCOMPARE(start.zustand().TeilnehmerAnzahl, 3);
+        // The final read whole stays as it is on disk.
+        QCOMPARE(Inode(arbeitsdatei), vorher);
+        start.Beenden();
+    }
+    const QStringList beiseite =
+        QDir(m_dir->path()).entryList({"Finaldat.cnf.unlesbar-*"}, QDir::AllEntries | QDir::Hidden);
+    QCOMPARE(beiseite.size(), 1);
+    QVERIFY(QRegularExpression(QStringLiteral("^Finaldat\\.cnf\\.unlesbar-\\d{8}-\\d{6}$"))
+                .match(beiseite.constFirst())
+                .hasMatch());
+    QCOMPARE(Lesen(Datei(beiseite.constFirst())), inhalt);
+    QCOMPARE(m_p.fragen.size(), 1);
+    QVERIFY(m_p.letzterText().contains(QStringLiteral("Einstellungsdatei")));
+    QVERIFY(m_p.letzterText().contains(QStringLiteral("nicht lesbar")));
+    QVERIFY(m_p.letzterText().contains(beiseite.constFirst()));
+    QCOMPARE(m_p.fragen.constLast().symbol, Symbol::Warnung);
+    // The defaults took its place; the final kept its bytes.
+    QCOMPARE(Lesen(cnf).size(), 800);
+    QCOMPARE(Lesen(arbeitsdatei), finale);
+}
+
+void TestProgrammstart::unlesbareEinstellungenNichtUmbenennbar() {
+    const QString cnf = Datei(QStringLiteral("Finaldat.cnf"));
+    const QByteArray inhalt(800, 'x');
+    Schreiben(cnf, inhalt);
+    QVERIFY(!ArbeitsdateiMitDrei(Datei(QStringLiteral("Finaldat.int"))).isEmpty());
+    if (!Unveraenderlich(m_dir->path(), true))
+        QSKIP("the file system cannot make a folder immutable");
+    m_p.antworten << KnopfOk;
+    QString status;
+    {
+        Programmstart start(m_p, m_dir->path());
+        const bool gestartet = start.Starten();
+        status = start.zustand().Melder->Schreibfehler();
+        start.Beenden();
+        Unveraenderlich(m_dir->path(), false);
+        QVERIFY(gestartet);
+    }
+    QVERIFY(status.contains(QStringLiteral("wird in diesem Lauf nicht geschrieben")));
+    QCOMPARE(m_p.fragen.size(), 1);
+    QVERIFY(m_p.fragen.constFirst().text.contains(QStringLiteral("konnte nicht umbenannt werden")));
+    // Not even in place.
+    QCOMPARE(Lesen(cnf), inhalt);
+}
+
+void TestProgrammstart::textfelderOhneNul() {
+    const QString cnf = Datei(QStringLiteral("Finaldat.cnf"));
+    const QString arbeitsdatei = Datei(QStringLiteral("Finaldat.int"));
+    Zustand z;
+    KonfigVorgaben(z);
+    std::memset(z.Konfiguration.Finaldatei, 'G', sizeof z.Konfiguration.Finaldatei);
+    std::memset(z.Konfiguration.Programmtitel, 'T', sizeof z.Konfiguration.Programmtitel);
+    std::memset(z.Konfiguration.Maschine.ComPort, 'C', sizeof z.Konfiguration.Maschine.ComPort);
+    QVERIFY(KonfigSchreiben(z, cnf));
+    const QByteArray finale = ArbeitsdateiMitDrei(arbeitsdatei);
+    const ino_t vorher = Inode(arbeitsdatei);
+    {
+        Programmstart start(m_p, m_dir->path());
+        QVERIFY(start.Starten());
+        const TKonfiguration& k = start.zustand().Konfiguration;
+        // Each field holds what a field can: its width less the NUL.
+        QCOMPARE(start.Hauptfenster()->windowTitle(),
+                 QStringLiteral("Tarvik [%1]").arg(QString(255, QLatin1Char('G'))));
+        QCOMPARE(QCoreApplication::applicationName(), QString(49, QLatin1Char('T')));
+        QCOMPARE(TextLesen(k.Maschine.ComPort), QString(8, QLatin1Char('C')));
+        QCOMPARE(Inode(arbeitsdatei), vorher);
+        QCOMPARE(Lesen(arbeitsdatei), finale);
+        start.Beenden();
+    }
+    QCOMPARE(m_p.fragen.size(), 0);
+    // Written back with the NUL in place.
+    const QByteArray neu = Lesen(cnf);
+    QCOMPARE(neu.size(), 800);
+    QCOMPARE(neu.at(424 + 255), '\0');
+    QCOMPARE(neu.at(717 + 49), '\0');
 }
 
 void TestProgrammstart::kurzeArbeitsdatei() {

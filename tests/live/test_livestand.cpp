@@ -96,22 +96,52 @@ void TestLiveStand::wieRangliste() {
                  TextLesen(m_z.WettkampfDaten.Teilnehmer[r.Rangfolge[platz]].Name));
         QCOMPARE(z["Spalte4"].toString(), tabelle[platz].Spalte4.trimmed());
         QCOMPARE(z["Abstand"].toString(), tabelle[platz].Abstand.trimmed());
-        QCOMPARE(z["Stechschuss"].toBool(), r.StechPlatz[platz] > 0);
+        QCOMPARE(z["Stechschuss"].toBool(), tabelle[platz].Stechen);
+        QCOMPARE(z["Stechwert"].toString(), tabelle[platz].Stechwert);
+        // The graphic's labels show the places the rows show.
+        const int slot = r.Rangfolge[platz];
+        QCOMPARE(stand["Teilnehmer"].toArray().at(slot)["Platz"].toInt(),
+                 PlatzAnzeigen(m_z, r, sortierung, platz).Platz);
     }
     QCOMPARE(stand["Titel"].toString(), Reihenfolgetext(sortierung, bisSchuss));
     QCOMPARE(stand["Spaltentitel"].toArray().at(3).toString(), Spaltentitel(sortierung)[3]);
 }
 
 void TestLiveStand::stechenUndLetzterSchuss() {
+    auto marken = [](const QJsonObject& stand, const char* schluessel) {
+        QStringList m;
+        for (const QJsonValue& z : stand["Zeilen"].toArray())
+            m << (z[QLatin1String(schluessel)].isBool()
+                      ? QString::number(z[QLatin1String(schluessel)].toBool())
+                      : z[QLatin1String(schluessel)].toString());
+        return m;
+    };
+    // After shot 10 both ties are announced and marked.
+    const QJsonObject zehn = Objekt(StandJson(m_z, srtSumme, 10));
+    QCOMPARE(zehn["Stechschuss"].toString(), QStringLiteral("Stechschuss um Platz 2 + 6"));
+    QCOMPARE(marken(zehn, "Stechschuss"), QStringList({"0", "1", "1", "0", "0", "1", "1", "0"}));
+    QCOMPARE(marken(zehn, "Stechwert"), QStringList(8, QString()));
+
+    // The shoot-off shot decided both: no announcement, no marks, the deciding shot instead.
     const QJsonObject stand = Objekt(StandJson(m_z, srtSumme, 11));
     QCOMPARE(Namen(stand["Zeilen"].toArray()),
              QStringList({"Anna Berger", "Markus Weiß", "Thomas Müller", "Julia Schäfer",
                           "Stefan Wagner", "Sabine Hoffmann", "Claudia Köhler", "Peter Schröder"}));
-    QCOMPARE(stand["Stechschuss"].toString(), QStringLiteral("Stechschuss um Platz 2 + 6"));
-    QList<bool> marken;
-    for (const QJsonValue& z : stand["Zeilen"].toArray())
-        marken << z["Stechschuss"].toBool();
-    QCOMPARE(marken, QList<bool>({false, true, true, false, false, true, true, false}));
+    QCOMPARE(stand["Stechschuss"].toString(), QString());
+    QCOMPARE(marken(stand, "Stechschuss"), QStringList(8, QStringLiteral("0")));
+    QCOMPARE(marken(stand, "Platz"), QStringList({"1", "2", "3", "4", "5", "6", "7", "8"}));
+    QCOMPARE(marken(stand, "Stechwert"),
+             QStringList({"", "Ss1 10.4", "Ss1 10.1", "", "", "Ss1 10.6", "Ss1 9.8", ""}));
+
+    // One of a tie has fired, the other not yet: that tie is still open and shared.
+    Zustand halb = m_z;
+    halb.WettkampfDaten.Teilnehmer[6].Schuss[10].Ringe = 0; // Claudia's S 1
+    const QJsonObject offen = Objekt(StandJson(halb, srtSumme, 11));
+    QCOMPARE(offen["Stechschuss"].toString(), QStringLiteral("Stechschuss um Platz 6"));
+    QCOMPARE(marken(offen, "Stechschuss"), QStringList({"0", "0", "0", "0", "0", "1", "1", "0"}));
+    QCOMPARE(marken(offen, "Platz"), QStringList({"1", "2", "3", "4", "5", "6", "", "8"}));
+    QCOMPARE(offen["Teilnehmer"].toArray().at(6)["Platz"].toInt(), 6);
+    QCOMPARE(offen["Teilnehmer"].toArray().at(4)["Platz"].toInt(), 6);
 
     const QJsonArray teilnehmer = stand["Teilnehmer"].toArray();
     QCOMPARE(teilnehmer.size(), 8);

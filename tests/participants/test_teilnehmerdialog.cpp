@@ -95,7 +95,14 @@ void TestTeilnehmerdialog::neuSchlaegtVorgabenVor() {
     QCOMPARE(m_dlg->maskEditSa()->text(), QStringLiteral("60"));
     QCOMPARE(m_dlg->editRingschnitt()->text(), QString());
     QVERIFY(!m_dlg->checkBoxBerechnen()->isChecked());
-    QCOMPARE(m_dlg->size(), QSize(211, 313));
+    // 211 x 313, or wider where a title would be cut: the title bar holds it in bold type
+    // beside the icon and three buttons, both titles, whichever is shown.
+    QCOMPARE(m_dlg->height(), 313);
+    QFont fett = QApplication::font();
+    fett.setBold(true);
+    for (const char* titel : {"Teilnehmer Neu", "Teilnehmer bearbeiten"})
+        QVERIFY2(QFontMetrics(fett).horizontalAdvance(QLatin1String(titel)) + 100 <= m_dlg->width(),
+                 titel);
 
     // A proposal out of range from a foreign settings file is not trusted.
     m_dlg->hide();

@@ -3,8 +3,10 @@
 
 #include "core/aenderungen.h"
 #include "core/finaldatei.h"
+#include "core/oberflaeche.h"
 #include "participants/teilnehmerfenster.h"
 #include "participants/teilnehmerliste.h"
+#include "participants/umbruchmenue.h"
 #include "screenshots/teilnehmerfotos.h"
 #include "support/skriptplattform.h"
 #include "teilnehmertest.h"
@@ -177,9 +179,18 @@ void TestTeilnehmerfenster::oeffnenBautZeilenAuf() {
     Oeffnen();
     QCOMPARE(m_fenster->windowTitle(),
              QStringLiteral("Teilnehmer [%1]").arg(m_dir.filePath(QStringLiteral("Finale.fin"))));
-    QCOMPARE(m_fenster->size(), QSize(563, 326));
+    // 563 x 326, or as wide as the menu needs for one line.
+    const UmbruchMenue* menue = m_fenster->findChild<UmbruchMenue*>();
+    QVERIFY(menue);
+    const int breite = std::max(563, menue->sizeHint().width());
+    QCOMPARE(m_fenster->size(), QSize(breite, 326));
     QCOMPARE(m_fenster->minimumSize(), QSize(390, 200));
-    QCOMPARE(m_fenster->maximumSize(), QSize(563, 450));
+    QCOMPARE(m_fenster->maximumSize(), QSize(breite, 450));
+    QCOMPARE(menue->heightForWidth(menue->width()), menue->zeilen().constFirst()->height());
+    for (qsizetype i = 1; i < menue->zeilen().size(); ++i)
+        QVERIFY(!menue->zeilen().at(i)->isVisibleTo(m_fenster.get()));
+    QVERIFY(
+        menue->zeilen().constFirst()->actions().contains(m_fenster->findChild<QAction*>("Hilfe1")));
     const QStringList koepfe{QStringLiteral("S-Nr."),   QStringLiteral("Name"),
                              QStringLiteral("V-Erg."),  QStringLiteral("Schuss"),
                              QStringLiteral("Schnitt"), QStringLiteral("Scheibentyp")};
@@ -735,9 +746,13 @@ void TestTeilnehmerfenster::bildschirmfotos() {
     const QByteArray vorher = Bild(&m_z, 0) + Bild(&m_z.WettkampfDaten, sizeof m_z.WettkampfDaten) +
                               Bild(&m_z.Konfiguration, sizeof m_z.Konfiguration);
     BildschirmfotosTeilnehmer(m_z, m_p, ordner);
-    QCOMPARE(QImage(ordner + QStringLiteral("/teilnehmer.png")).size(), QSize(563, 326));
-    QCOMPARE(QImage(ordner + QStringLiteral("/teilnehmer_neu.png")).size(), QSize(211, 313));
-    QCOMPARE(QImage(ordner + QStringLiteral("/teilnehmer_bearbeiten.png")).size(), QSize(211, 313));
+    // The sizes the windows open with (the list as wide as its menu, the dialog its titles).
+    QCOMPARE(QImage(ordner + QStringLiteral("/teilnehmer.png")).size(), m_fenster->size());
+    const QSize dialog = m_fenster->formTlnNeu().size();
+    QCOMPARE(dialog.height(), 313);
+    QCOMPARE(dialog.width(), std::max(211, TitelBreite(QStringLiteral("Teilnehmer bearbeiten"))));
+    QCOMPARE(QImage(ordner + QStringLiteral("/teilnehmer_neu.png")).size(), dialog);
+    QCOMPARE(QImage(ordner + QStringLiteral("/teilnehmer_bearbeiten.png")).size(), dialog);
     QVERIFY(!QFile::exists(m_z.ArbeitsdateiPfad));
     QCOMPARE(m_z.AktTeilnehmer, akt);
     QCOMPARE(Bild(&m_z.WettkampfDaten, sizeof m_z.WettkampfDaten) +

@@ -9,6 +9,7 @@
 #include "printing/ergebnisdruck.h"
 
 #include "core/desktop.h"
+#include "core/finaldaten.h"
 #include "core/konfiguration.h"
 #include "core/text1252.h"
 
@@ -124,6 +125,52 @@ private Q_SLOTS:
         // The ranked jobs rank after every shot fired: Markus won the shoot-off for place 2.
         const auto& seite = u.ziel.seiten.last();
         QVERIFY(seite->Texte(QStringLiteral("Markus Weiß")).size() >= 1);
+    }
+
+    // Each ranked job in its own order and after the last shot fired: every page is the page
+    // the sorted output prints for that order and shot. The three orders rank the sample final
+    // differently, and shot 11 changes the places, so a job in the wrong order or after the
+    // wrong shot shows.
+    void jederAuftragInSeinerOrdnung() {
+        Umgebung u;
+        const int K = SchussStand(u.z);
+        QCOMPARE(K, 11);
+        auto inhalt = [](const Aufzeichner& seite) {
+            QStringList texte;
+            for (const AufgezeichneterText& t : seite.texte)
+                texte << QStringLiteral("%1,%2 %3").arg(t.oben.x()).arg(t.oben.y()).arg(t.text);
+            return texte;
+        };
+        auto seite = [&](bool grafik, int ordnung, int bisSchuss) {
+            AufzeichnendesZiel ziel;
+            const Rangliste r = Berechne(u.z, ordnung, bisSchuss);
+            if (!(grafik ? DruckeRanggrafik(ziel, u.z, r, ordnung)
+                         : DruckeRangliste(ziel, u.z, r, ordnung)) ||
+                ziel.seiten.size() != 1)
+                return QStringList();
+            return inhalt(*ziel.seiten[0]);
+        };
+        QList<QStringList> erwartet;
+        for (bool grafik : {false, true})
+            for (int ordnung = 0; ordnung < 3; ++ordnung) {
+                erwartet << seite(grafik, ordnung, K);
+                QVERIFY(!erwartet.last().isEmpty());
+            }
+        // The references tell the orders apart, and shot 11 from shot 10.
+        for (int i = 0; i < 6; ++i)
+            for (int k = i + 1; k < 6; ++k)
+                QVERIFY(erwartet[i] != erwartet[k]);
+        QVERIFY(seite(false, 0, FinalschussAnzahl) != erwartet[0]);
+        QVERIFY(seite(true, 0, FinalschussAnzahl) != erwartet[3]);
+
+        u.p.druckAntworten.enqueue(true);
+        u.dialog->show();
+        for (int i = 1; i < 7; ++i)
+            u.dialog->Kasten(i)->setChecked(true);
+        u.dialog->buttonDrucken()->click();
+        QCOMPARE(u.ziel.seiten.size(), 6);
+        for (int i = 0; i < 6; ++i)
+            QVERIFY2(inhalt(*u.ziel.seiten[i]) == erwartet[i], qPrintable(u.ziel.titel.value(i)));
     }
 
     void nichtsAngekreuzt() {

@@ -183,6 +183,7 @@ private Q_SLOTS:
         QTest::newRow("Gleichstand ohne Stechschuss") << 0 << 0 << 0 << "";
         QTest::newRow("Stechschuss entschieden") << 0 << 1010 << 1040 << " 3";
         QTest::newRow("Stechschuss gleich") << 0 << 1000 << 1000 << "";
+        QTest::newRow("erst einer hat gestochen") << 0 << 1040 << 0 << "";
         QTest::newRow("Finalergebnis zählt jeden Platz") << 1 << 0 << 0 << " 3";
         QTest::newRow("Differenz zählt jeden Platz") << 2 << 0 << 0 << " 3";
     }
@@ -350,6 +351,27 @@ private Q_SLOTS:
         QCOMPARE(Ranggrafikfarben(n), farben);
     }
 
+    // An open tie shares its first place in the printed graphic as on the screen.
+    void ranggrafikMitOffenemStechen() {
+        Zustand z = Beispiel();
+        for (int slot = 0; slot < z.TeilnehmerAnzahl; ++slot)
+            Schuss(z, slot, 11, 0);
+        const int K = SchussStand(z);
+        QCOMPARE(K, 10);
+        const Rangliste r = Berechne(z, 0, K);
+        auto s = Seite([&](QPainter& p) { ZeichneRanggrafik(p, z, r, 0, kTag); });
+        QStringList plaetze;
+        const QList<AufgezeichneterText> texte = s->texte;
+        for (int platz = 1; platz <= 8; ++platz)
+            for (const AufgezeichneterText& t : texte)
+                if (t.text == QString::asprintf("%2d", platz) && t.punkte == 12) plaetze << t.text;
+        // Start numbers 1-8 on the left, places on the right: 1, 2, 2, 4, 5, 6, 6, 8.
+        QCOMPARE(plaetze.count(QStringLiteral(" 2")), 3);
+        QCOMPARE(plaetze.count(QStringLiteral(" 3")), 1);
+        QCOMPARE(plaetze.count(QStringLiteral(" 6")), 3);
+        QCOMPARE(plaetze.count(QStringLiteral(" 7")), 1);
+    }
+
     void ranggrafik() {
         const Zustand z = Beispiel();
         const int K = 11;
@@ -367,8 +389,21 @@ private Q_SLOTS:
         QVERIFY(s->TextBei(QStringLiteral("sortiert nach Summe Vorergebnis + Finalergebnis"),
                            36 * u, int(yTitel + 0.15 * v)));
         QVERIFY(s->TextBei(QStringLiteral("07/03/2026"), xR - 15 * u, yT - v));
-        QVERIFY(s->TextBei(QStringLiteral("Rangfolge nach Finalschuss Nr. 11"), int(xK + 1.3 * u),
-                           int(yT + 0.5 * v)));
+        // The heading right of the line of shot K, clear of that shot's number.
+        const QList<AufgezeichneterText> titel =
+            s->Texte(QStringLiteral("Rangfolge nach Finalschuss Nr. 11"));
+        QCOMPARE(titel.size(), 1);
+        QCOMPARE(titel[0].oben.y(), int(yT + 0.5 * v));
+        QVERIFY(titel[0].oben.x() >= int(xK + 1.3 * u));
+        AufgezeichneterText nummer{};
+        for (const AufgezeichneterText& t : s->Texte(QStringLiteral("11")))
+            if (t.oben.y() == int(yT + 0.5 * v)) nummer = t;
+        QCOMPARE(nummer.oben.x(), P(0, 11).x() - u);
+        QVERIFY2(nummer.oben.x() + nummer.breite + u / 2 <= titel[0].oben.x(),
+                 qPrintable(QStringLiteral("%1 + %2 vs %3")
+                                .arg(nummer.oben.x())
+                                .arg(nummer.breite)
+                                .arg(titel[0].oben.x())));
         QVERIFY(s->LinieBei(xT - 2 * u, yT, xR, yT));
         QVERIFY(s->LinieBei(xT - 2 * u, yB, xR, yB));
         for (int x : {xT - 2 * u, xN, xV2, xR})

@@ -190,6 +190,83 @@ private Q_SLOTS:
         QVERIFY(s.AllesAufDerSeite());
     }
 
+    // The qualification line moves up to make room for the target type, on both sizes.
+    void vorkampfUndScheibentyp_data() {
+        QTest::addColumn<bool>("a4");
+        QTest::addColumn<bool>("typ");
+        QTest::newRow("A4 mit Scheibentyp") << true << true;
+        QTest::newRow("A4 ohne Scheibentyp") << true << false;
+        QTest::newRow("A4/2 mit Scheibentyp") << false << true;
+        QTest::newRow("A4/2 ohne Scheibentyp") << false << false;
+    }
+    void vorkampfUndScheibentyp() {
+        QFETCH(bool, a4);
+        QFETCH(bool, typ);
+        Zustand z = Fuenf();
+        auto& k = z.Konfiguration;
+        k.StNrA4 = a4;
+        k.StNrErgebnis = 1;
+        k.StNrSchnitt = 0;
+        k.StNrScheibentyp = typ;
+        const int W = a4 ? 7016 : 4961, H = a4 ? 4961 : 7016;
+        Aufzeichner s(W, H);
+        // The A4/2 card as the second of its sheet.
+        const int u = a4 ? H / 35 : H / 60, t = a4 ? 0 : 32 * u;
+        {
+            QPainter p(&s);
+            ZeichneStartnummer(p, z, 4, t);
+        }
+        const int o = t + 29 * u;
+        const int vorkampf =
+            a4 ? (typ ? H - 8 * u : H - 6 * u) : int(typ ? o - 7.5 * u : o - 5.5 * u);
+        const int zeile = a4 ? H - 5 * u : int(o - 4.5 * u);
+        const int punkte = a4 ? 40 : 30;
+        QVERIFY(Mittig(s, QStringLiteral("Vorkampf  395  Ringe"), vorkampf, punkte));
+        if (typ)
+            QVERIFY(Mittig(s, QStringLiteral("Luftpistole"), zeile, punkte));
+        else
+            QVERIFY(s.Texte(QStringLiteral("Luftpistole")).isEmpty());
+        QVERIFY(s.AllesAufDerSeite());
+    }
+
+    // Two A4/2 cards on one sheet: the first at u, the second at 32u, each with every item
+    // in its own half.
+    void paarAufEinemBlatt() {
+        Zustand z = Fuenf();
+        auto& k = z.Konfiguration;
+        k.StNrA4 = 0;
+        k.StNrAlle = 1;
+        k.StNrName = 1;
+        k.StNrErgebnis = 1;
+        k.StNrSchnitt = 0;
+        k.StNrScheibentyp = 1;
+        AufzeichnendesZiel ziel;
+        QVERIFY(DruckeStartnummern(ziel, z));
+        const Aufzeichner& s = *ziel.seiten[0];
+        const int u = s.hoehe() / 60, W = s.breite();
+        QCOMPARE(u, 116);
+        const QStringList namen{QStringLiteral("Anna Berger"), QStringLiteral("Thomas Müller")};
+        const QStringList vorkampf{QStringLiteral("Vorkampf  397  Ringe"),
+                                   QStringLiteral("Vorkampf  396  Ringe")};
+        for (int i = 0; i < 2; ++i) {
+            const int t = i == 0 ? u : 32 * u;
+            const int g = int(t + 1.5 * u), r = int(g + 1.5 * u), o = t + 29 * u;
+            const QString karte = QStringLiteral("Karte %1").arg(i + 1);
+            QVERIFY2(Mittig(s, QStringLiteral("Schützenverein Tell 1888 e.V."), t, 15),
+                     qPrintable(karte));
+            QVERIFY2(Mittig(s, kKopf234, g, 15), qPrintable(karte));
+            QVERIFY2(s.LinieBei(2 * (W / 100), r, W - W / 100, r), qPrintable(karte));
+            QVERIFY2(Mittig(s, namen[i], u + r, 40), qPrintable(karte));
+            QVERIFY2(Mittig(s, QString::number(i + 1), 5 * u + r, 180), qPrintable(karte));
+            QVERIFY2(Mittig(s, vorkampf[i], int(o - 7.5 * u), 30), qPrintable(karte));
+            QVERIFY2(Mittig(s, QStringLiteral("Luftgewehr"), int(o - 4.5 * u), 30),
+                     qPrintable(karte));
+            const int unten = int(o - 1.5 * u);
+            QVERIFY2(s.LinieBei(2 * (W / 100), unten, W - W / 100, unten), qPrintable(karte));
+        }
+        QVERIFY(s.AllesAufDerSeite());
+    }
+
     void langeTexteBleibenAufDerSeite() {
         Zustand z = Fuenf();
         for (char* zeile : {z.WettkampfDaten.Kopfzeile2, z.WettkampfDaten.Kopfzeile3,

@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -119,6 +120,8 @@ private Q_SLOTS:
     void tastenMitUmschaltern();
     void vomLetztenZumErsten();
     void groessenaenderungZeichnetNeu();
+    void langerNameLaesstSummeUndAbstandSichtbar_data();
+    void langerNameLaesstSummeUndAbstandSichtbar();
     void anzeigenModal();
     void tastenUndBefehle();
     void timerUndDruckenNurMitAufruf();
@@ -526,6 +529,84 @@ void TestAusgabe::groessenaenderungZeichnetNeu() {
         QCOMPARE(Rot(bild, zeile) > 0, q == 5);
         QCOMPARE(Dunkel(bild, zeile) > 0, q >= 6);
     }
+}
+
+void TestAusgabe::langerNameLaesstSummeUndAbstandSichtbar_data() {
+    QTest::addColumn<int>("sortierung");
+    QTest::addColumn<int>("bisSchuss");
+    QTest::addColumn<int>("breite");
+    QTest::newRow("Summe nach 10 in voller Breite") << 0 << 10 << 800;
+    QTest::newRow("Differenz nach Ss5 in voller Breite") << 2 << 15 << 800;
+    QTest::newRow("Finalergebnis nach 10 schmaler") << 1 << 10 << 700;
+}
+
+// A 39-character name: the totals and gaps stay in view (no scroll bar, nothing past the
+// right edge), the name gives way; a wider window gives the name back.
+void TestAusgabe::langerNameLaesstSummeUndAbstandSichtbar() {
+    QFETCH(int, sortierung);
+    QFETCH(int, bisSchuss);
+    QFETCH(int, breite);
+    Umgebung u;
+    BeispielFinale(u.z);
+    const QString lang = QStringLiteral("Maximiliane-Charlotte Hohenzollern-Sigm");
+    QCOMPARE(lang.size(), 39);
+    TextSchreiben(u.z.WettkampfDaten.Teilnehmer[2].Name, lang);
+    u.z.Konfiguration.Vorgaben.AusgabeStart = 1; // the table first
+    TFormAusgabe f(u.z, u.p);
+    f.SetzeSortierung(sortierung);
+    f.SetzeBisSchuss(bisSchuss);
+    f.resize(breite, 500);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QTableWidget& t = *f.ListView1();
+    QCOMPARE(t.horizontalScrollBar()->maximum(), 0);
+    int rechts = 0;
+    for (int s = 0; s < 6; ++s)
+        rechts += t.columnWidth(s);
+    QVERIFY2(rechts <= t.viewport()->width(),
+             qPrintable(QStringLiteral("%1 > %2").arg(rechts).arg(t.viewport()->width())));
+    // The name gave way: smaller type or cut, with the whole name as its tip.
+    int zeile = -1;
+    for (int r = 0; r < t.rowCount(); ++r)
+        if (t.item(r, 2)->data(Qt::UserRole).toString() == lang) zeile = r;
+    QVERIFY(zeile >= 0);
+    const QTableWidgetItem& name = *t.item(zeile, 2);
+    QVERIFY(name.font().pixelSize() < t.font().pixelSize() || name.text().endsWith(u'…'));
+    QVERIFY(QFontMetrics(name.font()).horizontalAdvance(name.text()) < t.columnWidth(2));
+    QVERIFY(name.text() == lang || name.toolTip() == lang);
+    // The other names keep their size where nothing has to give way.
+    f.resize(800, 500);
+    QCoreApplication::processEvents();
+    TextSchreiben(u.z.WettkampfDaten.Teilnehmer[2].Name, QStringLiteral("Julia"));
+    f.hide();
+    f.show();
+    QCOMPARE(t.item(0, 2)->font().pixelSize(), t.font().pixelSize());
+
+    // The graphic: the gaps end inside the surface.
+    TextSchreiben(u.z.WettkampfDaten.Teilnehmer[2].Name, lang);
+    const Rangliste r = Berechne(u.z, sortierung, bisSchuss);
+    Ranggrafik g(u.z, r);
+    g.SetzeSortierung(sortierung);
+    g.SetzeNamensBreite(Ranggrafik::NamensBreiteMessen(u.z));
+    QImage bild(breite - 8, 470, QImage::Format_RGB32);
+    QPainter p(&bild);
+    g.ZeichneGrafik(p, bild.size(), -1, bisSchuss);
+    p.end();
+    QVERIFY(g.NamensPlatz() < Ranggrafik::NamensBreiteMessen(u.z));
+    const QFontMetrics fm(Ranggrafik::Schrift());
+    for (int platz = 0; platz + 1 < 8; ++platz) {
+        const QPoint q = g.Raster(platz, bisSchuss);
+        const QString abstand = Abstandstext(r.Anzeigewerte[platz].Abstand, sortierung);
+        const int x = q.x() + g.NamensPlatz() + 100;
+        QVERIFY2(x + fm.horizontalAdvance(abstand) < bild.width(), qPrintable(abstand));
+        const QRect text(x, q.y(), fm.horizontalAdvance(abstand), 12);
+        QVERIFY(Dunkel(bild, text) + Rot(bild, text) > 0); // the leader's is red
+    }
+    // Nothing of the texts touches the right edge.
+    QCOMPARE(Dunkel(bild, QRect(bild.width() - 3, 22, 3, bild.height() - 40)), 0);
+    QFont schrift;
+    const QString gezeigt = g.Namenstext(lang, &schrift);
+    QVERIFY(QFontMetrics(schrift).horizontalAdvance(gezeigt) <= g.NamensPlatz());
 }
 
 // As the results grid opens it: order and N in, modal, closed with Esc.

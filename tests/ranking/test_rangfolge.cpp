@@ -271,6 +271,10 @@ void TestRangfolge::angezeigterPlatz_data() {
     QTest::newRow("vor dem Stechen")
         << 10 << beide << QList<int>{1, 1, 1, 4} << QStringList{"1", "", "", "4"}
         << QStringList{"", "", "", ""};
+    // A tie waits for the shot until all of it have fired it.
+    QTest::newRow("Ss1 erst von einem geschossen")
+        << 11 << QList<int>{1050, 0, 0, 0, 0, 0} << QList<int>{1, 1, 1, 4}
+        << QStringList{"1", "", "", "4"} << QStringList{"", "", "", ""};
     QTest::newRow("Ss1 entscheidet einen")
         << 11 << beide << QList<int>{1, 2, 2, 4} << QStringList{"1", "2", "", "4"}
         << QStringList{"Ss1 10.5", "", "", ""};

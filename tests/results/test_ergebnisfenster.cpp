@@ -1027,11 +1027,32 @@ void TestErgebnisfenster::hilfeUndEscape() {
     TFormErgebnisse& f = u.oeffnen();
     Taste(Qt::Key_F1);
     QCOMPARE(u.p.hilfeThemen, QList<int>{21});
+    // An Escape in an open cell only drops what was typed, right-aligned as the stored values.
+    f.CursorSetzen(2, 4);
+    Tippen("9,8");
+    auto* editor = qobject_cast<QLineEdit*>(Fokus());
+    QVERIFY(editor);
+    QCOMPARE(editor->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    QCOMPARE(f.Gitter()->model()->index(0, 3).data(Qt::TextAlignmentRole).toInt() &
+                 Qt::AlignHorizontal_Mask,
+             Qt::AlignRight);
+    QCOMPARE(f.Gitter()->model()->index(0, 1).data(Qt::TextAlignmentRole).toInt() &
+                 Qt::AlignHorizontal_Mask,
+             Qt::AlignLeft);
     Taste(Qt::Key_Escape);
     QVERIFY(f.isVisible());
-    Taste(Qt::Key_F4);
+    QVERIFY(!qobject_cast<QLineEdit*>(Fokus()));
+    QCOMPARE(Schuss(u.z, 2, 4).Ringe, 0);
+    // The next one closes the window, as in every other window.
+    Taste(Qt::Key_Escape);
     QVERIFY(!f.isVisible());
     QVERIFY(QFile::exists(u.z.ArbeitsdateiPfad));
+    // With a modifier it is no Escape of its own.
+    u.oeffnen();
+    Taste(Qt::Key_Escape, Qt::ShiftModifier);
+    QVERIFY(u.fenster->isVisible());
+    Taste(Qt::Key_F4);
+    QVERIFY(!u.fenster->isVisible());
 }
 
 void TestErgebnisfenster::ganzesFinaleTippenUndNeuStarten() {

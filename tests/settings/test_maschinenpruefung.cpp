@@ -53,16 +53,25 @@ void TestMaschinenpruefung::maschinentest_data() {
     QTest::addColumn<QByteArray>("version");
     QTest::addColumn<bool>("gefunden");
     QTest::addColumn<QString>("meldung");
-    QTest::newRow("Rika gefunden") << sim::Typ::Rika << 1 << QByteArray("201") << true
-                                   << "Auswertmaschine Rika SAG Version V2.01\nan %1 gefunden!";
+    QTest::addColumn<int>("stumm"); // sessions the machine does not answer
+    QTest::newRow("Rika gefunden")
+        << sim::Typ::Rika << 1 << QByteArray("201") << true
+        << "Auswertmaschine Rika SAG Version V2.01\nan %1 gefunden!" << 0;
+    // Just switched on, it answers only the second probe: that one counts.
+    QTest::newRow("Rika antwortet erst beim zweiten Mal")
+        << sim::Typ::Rika << 1 << QByteArray("201") << true
+        << "Auswertmaschine Rika SAG Version V2.01\nan %1 gefunden!" << 1;
+    QTest::newRow("Rika antwortet gar nicht")
+        << sim::Typ::Rika << 1 << QByteArray("201") << false
+        << "Auswertmaschine Rika SAG \nan %1 nicht gefunden!" << 2;
     QTest::newRow("Rika ohne Version") << sim::Typ::Rika << 1 << QByteArray() << false
-                                       << "Auswertmaschine Rika SAG \nan %1 nicht gefunden!";
+                                       << "Auswertmaschine Rika SAG \nan %1 nicht gefunden!" << 0;
     QTest::newRow("SAM gefunden") << sim::Typ::Sam << 2 << QByteArray() << true
-                                  << "Auswertmaschine SAM 4000\nan %1 gefunden!";
+                                  << "Auswertmaschine SAM 4000\nan %1 gefunden!" << 0;
     QTest::newRow("RM III gefunden") << sim::Typ::Rm3 << 0 << QByteArray() << true
-                                     << "Auswertmaschine Disag Modell RM III\nan %1 gefunden!";
+                                     << "Auswertmaschine Disag Modell RM III\nan %1 gefunden!" << 0;
     QTest::newRow("SAM gesucht, Rika da") << sim::Typ::Rika << 2 << QByteArray("201") << false
-                                          << "Auswertmaschine SAM 4000\nan %1 nicht gefunden!";
+                                          << "Auswertmaschine SAM 4000\nan %1 nicht gefunden!" << 0;
 }
 
 void TestMaschinenpruefung::maschinentest() {
@@ -71,8 +80,10 @@ void TestMaschinenpruefung::maschinentest() {
     QFETCH(QByteArray, version);
     QFETCH(bool, gefunden);
     QFETCH(QString, meldung);
+    QFETCH(int, stumm);
     sim::Simulator s(maschine);
     if (maschine == sim::Typ::Rika) s.SetVersion(version);
+    s.SetStummeSitzungen(stumm);
     EinstellungenUmfeld u({QStringLiteral("ttyS0")});
     u.Zeigen();
     auto* d = u.dialog;

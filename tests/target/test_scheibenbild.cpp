@@ -41,6 +41,8 @@ private Q_SLOTS:
     void ringe_data();
     void ringe();
     void ringzahlen();
+    void ringzahlenAufAllenSeiten_data();
+    void ringzahlenAufAllenSeiten();
     void einschuss_data();
     void einschuss();
     void auswahl_data();
@@ -113,6 +115,58 @@ void TestScheibenbild::ringzahlen() {
     QCOMPARE(Farbe(lg, c - 2, c), Weiss);
     QCOMPARE(Farbe(lg, c + 1, c), Weiss);
     QCOMPARE(Farbe(lg, c + 2, c), Schwarz);
+}
+
+// Every ring number 1-8 of both faces stands left, right, above and below the centre, in the
+// ring's own colours: black on white outside the black, white on black inside it (rifle from
+// ring 4, pistol from ring 7).
+void TestScheibenbild::ringzahlenAufAllenSeiten_data() {
+    QTest::addColumn<bool>("pistole");
+    QTest::addColumn<int>("k");
+    QTest::addColumn<int>("r");
+    QTest::addColumn<uint>("strich");
+    int r = int(c - 3.6);
+    for (int k = 1; k <= 8; ++k) {
+        QTest::addRow("LG %d", k) << false << k << r << (k >= 4 ? Weiss : Schwarz);
+        r = int(r - 28.5);
+    }
+    // The pistol face's rings 1-3 lie outside the picture.
+    for (int k = 4; k <= 8; ++k)
+        QTest::addRow("LP %d", k) << true << k << int(ScheibenGroesse * 0.645) - 35 * (k - 1)
+                                  << (k >= 7 ? Weiss : Schwarz);
+}
+
+void TestScheibenbild::ringzahlenAufAllenSeiten() {
+    QFETCH(bool, pistole);
+    QFETCH(int, k);
+    QFETCH(int, r);
+    QFETCH(uint, strich);
+    const Scheibenvorrat& v = ScheibenErzeugen();
+    const QImage& bild = pistole ? v.BitmapLP : v.BitmapLG;
+    const uint grund = strich == Weiss ? Schwarz : Weiss;
+    // The digit as it must look: the faces' type, the ring's colours.
+    QFont schrift(QStringLiteral("Times New Roman"));
+    schrift.setPixelSize(pistole ? 11 : 13);
+    schrift.setStyleStrategy(QFont::NoAntialias);
+    const QFontMetrics fm(schrift);
+    const QString zahl = QString::number(k);
+    const QSize groesse(fm.horizontalAdvance(zahl), fm.ascent());
+    QImage soll(groesse, bild.format());
+    soll.fill(QColor::fromRgb(grund));
+    {
+        QPainter p(&soll);
+        p.setFont(schrift);
+        p.setPen(QColor::fromRgb(strich));
+        p.drawText(QPoint(0, fm.ascent()), zahl);
+    }
+    struct Seite {
+        const char* name;
+        QPoint oben;
+    };
+    for (const Seite& seite :
+         {Seite{"links", {c - r + 5, c - 7}}, Seite{"rechts", {c + r - 11, c - 7}},
+          Seite{"oben", {c - 3, c - r + 2}}, Seite{"unten", {c - 3, c + r - 16}}})
+        QVERIFY2(bild.copy(QRect(seite.oben, groesse)) == soll, seite.name);
 }
 
 // Where one hit lands: centre and the left edge of its fill.

@@ -272,20 +272,24 @@ void TestTimerfenster::vorbereitungZwanzigMinutenOhneTon() {
 
 void TestTimerfenster::startwertDialog_data() {
     QTest::addColumn<QString>("eingabe");
-    QTest::addColumn<int>("minuten");
-    QTest::newRow("leer") << "" << 1;
-    QTest::newRow("0") << "0" << 1;
-    QTest::newRow("7") << "7" << 7;
-    QTest::newRow("30") << "30" << 30;
-    QTest::newRow("45") << "45" << 30;
-    QTest::newRow("99") << "99" << 30;
-    QTest::newRow("dritte Ziffer") << "123" << 12;
-    QTest::newRow("Buchstaben") << "a5" << 5;
+    QTest::addColumn<int>("minuten"); // 0: refused with a notice
+    QTest::addColumn<bool>("laeuft"); // the countdown runs while the value is changed
+    QTest::newRow("leer") << "" << 0 << false;
+    QTest::newRow("0") << "0" << 0 << false;
+    QTest::newRow("7") << "7" << 7 << false;
+    QTest::newRow("30") << "30" << 30 << false;
+    QTest::newRow("45") << "45" << 0 << false;
+    QTest::newRow("45 beim Zaehlen") << "45" << 0 << true;
+    QTest::newRow("99") << "99" << 0 << false;
+    QTest::newRow("dritte Ziffer") << "123" << 12 << false;
+    QTest::newRow("Buchstaben") << "a5" << 5 << false;
+    QTest::newRow("7 beim Zaehlen") << "7" << 7 << true;
 }
 
 void TestTimerfenster::startwertDialog() {
     QFETCH(QString, eingabe);
     QFETCH(int, minuten);
+    QFETCH(bool, laeuft);
     Umgebung u;
     u.z.Konfiguration.VorbereitungMinuten = 20;
     TFormVbTimer f(u.z, u.p);
@@ -296,10 +300,22 @@ void TestTimerfenster::startwertDialog() {
     u.jetzt += 5s;
     f.Timer1Timer();
     QVERIFY(f.TimerAn());
+    if (!laeuft) f.Start1Click();
+    const QString stand = f.Label1()->text();
 
     QString vorher;
+    bool offenNachOk = false;
+    if (minuten == 0) u.p.antworten << KnopfOk;
     ImNaechstenDialog<TFormVbTimerStartWert>([&](TFormVbTimerStartWert* d) {
         QCOMPARE(d->windowTitle(), QStringLiteral("Startwert Vorbereitungszeit"));
+        // Wide enough for its title in bold beside the icon and three buttons; the fields
+        // stay in the middle.
+        QFont fett = QApplication::font();
+        fett.setBold(true);
+        QVERIFY(QFontMetrics(fett).horizontalAdvance(d->windowTitle()) + 100 <= d->width());
+        QCOMPARE(d->height(), 96);
+        QVERIFY(qAbs(d->OKBtn()->geometry().center().x() + d->CancelBtn()->geometry().center().x() -
+                     d->width()) <= 2);
         vorher = d->MaskEditVbZeit()->text();
         // The shown value is selected: what the operator types replaces it.
         QVERIFY(d->MaskEditVbZeit()->hasFocus());
@@ -307,18 +323,41 @@ void TestTimerfenster::startwertDialog() {
         if (eingabe.isEmpty()) QTest::keyClick(d->MaskEditVbZeit(), Qt::Key_Delete);
         QTest::keyClicks(d->MaskEditVbZeit(), eingabe);
         QTest::keyClick(d->MaskEditVbZeit(), Qt::Key_Return); // the default button
+        offenNachOk = d->isVisible();
+        if (offenNachOk) d->CancelBtn()->click();
     });
     QTest::keyClick(&f, Qt::Key_F8);
     QCOMPARE(vorher, QStringLiteral("20"));
-    QCOMPARE(int(u.z.Konfiguration.VorbereitungMinuten), minuten);
-    QVERIFY(!f.TimerAn());
-    QCOMPARE(f.Start1()->text(), QStringLiteral("&Start F7"));
-    QCOMPARE(f.Label1()->text(), VorbereitungsText(minuten * 60));
-    // The settings file holds the new value at once.
-    Zustand gelesen;
-    QVERIFY(KonfigLesen(gelesen, u.z.KonfigdateiPfad));
-    QCOMPARE(int(gelesen.Konfiguration.VorbereitungMinuten), minuten);
     QVERIFY(!u.p.unbeantwortet);
+    if (minuten == 0) {
+        // Said, and kept open for a correction; nothing changed.
+        QVERIFY(offenNachOk);
+        QCOMPARE(u.p.fragen.size(), 1);
+        QCOMPARE(u.p.letzterText(),
+                 QStringLiteral("Die Vorbereitungszeit ist 1 bis 30 Minuten lang."));
+        QCOMPARE(int(u.z.Konfiguration.VorbereitungMinuten), 20);
+        QVERIFY(!QFile::exists(u.z.KonfigdateiPfad));
+    } else {
+        QVERIFY(!offenNachOk);
+        QCOMPARE(int(u.z.Konfiguration.VorbereitungMinuten), minuten);
+        // The settings file holds the new value at once.
+        Zustand gelesen;
+        QVERIFY(KonfigLesen(gelesen, u.z.KonfigdateiPfad));
+        QCOMPARE(int(gelesen.Konfiguration.VorbereitungMinuten), minuten);
+    }
+    QCOMPARE(f.TimerAn(), laeuft);
+    if (laeuft || minuten == 0) {
+        // The countdown is left alone.
+        QCOMPARE(f.Label1()->text(), stand);
+    } else {
+        QCOMPARE(f.Start1()->text(), QStringLiteral("&Start F7"));
+        QCOMPARE(f.Label1()->text(), VorbereitungsText(minuten * 60));
+    }
+    if (laeuft) {
+        u.jetzt += 1s;
+        f.Timer1Timer();
+        QVERIFY(f.Label1()->text() != stand);
+    }
     f.hide();
 }
 

@@ -136,6 +136,7 @@ SIM_SETZER(SetStumm, bool, m_stumm)
 SIM_SETZER(SetModell, const QByteArray&, m_modell)
 SIM_SETZER(SetVersion, const QByteArray&, m_version)
 SIM_SETZER(SetSynAntwort, char, m_synAntwort)
+SIM_SETZER(SetStummeSitzungen, int, m_stummeSitzungen)
 SIM_SETZER(SetEnqAntwort, char, m_enqAntwort)
 SIM_SETZER(SetStxAntworten, bool, m_stxAntworten)
 SIM_SETZER(SetAckAntworten, bool, m_ackAntworten)
@@ -437,6 +438,14 @@ void Simulator::Rm3Senden() {
 // or the no-record byte), 0x0C takes the record, ESC command CR sets, 0xD0 closes.
 
 void Simulator::RikaByte(unsigned char b) {
+    if (b == kRikaAuf && m_stummeSitzungen > 0) {
+        --m_stummeSitzungen;
+        m_sitzungStumm = true;
+    }
+    if (m_sitzungStumm) {
+        if (b == kRikaZu) m_sitzungStumm = false;
+        return;
+    }
     if (m_lage == Lage::Befehl) {
         if (b == kCr) {
             m_lage = Lage::Frei;

@@ -49,9 +49,12 @@ public:
     void SetModell(const QByteArray& modell);   // RM III: the name in the TYP reply
     void SetVersion(const QByteArray& ziffern); // Rika: reply to 0xD3; empty: none
     void SetSynAntwort(char byte);              // Rika: answer to SYN with nothing to report
-    void SetEnqAntwort(char byte);              // SAM: answer to ENQ with nothing to report
-    void SetStxAntworten(bool an);              // RM III: answers ENQ with STX
-    void SetAckAntworten(bool an);              // RM III: acknowledges messages it received
+    // Rika: the next anzahl sessions (opening byte to closing byte) get no answer at all, as
+    // from a machine still waking up.
+    void SetStummeSitzungen(int anzahl);
+    void SetEnqAntwort(char byte); // SAM: answer to ENQ with nothing to report
+    void SetStxAntworten(bool an); // RM III: answers ENQ with STX
+    void SetAckAntworten(bool an); // RM III: acknowledges messages it received
     // RM III: the next anzahl ACKs of the program get lost on the wire, so the message they
     // acknowledge goes out again.
     void SetAckVerlieren(int anzahl);
@@ -120,6 +123,8 @@ private:
     mutable std::mutex m_mutex;
     bool m_ende = false;
     bool m_stumm = false;
+    int m_stummeSitzungen = 0;
+    bool m_sitzungStumm = false;
     QByteArray m_modell = "RM III";
     QByteArray m_version = "201";
     char m_synAntwort = 0x00;
