@@ -75,6 +75,7 @@ void LiveVeroeffentlichung::FinaleGeaendert(Aenderung art, int teilnehmer) {
         break;
     case Aenderung::Kopfzeilen:
     case Aenderung::Ansicht:
+    case Aenderung::Kommando: // the standings carry the range command given last
         break;
     }
     m_bauen.start();

@@ -15,7 +15,7 @@ bool Leer(const Ausscheidungsfinale& f, const AFStelle& s) {
 AFStelle NaechsteStelle(const Ausscheidungsfinale& f, Serienfolge folge) {
     const AusscheidungsStand st = AktuellerStand(f);
     if (st.Stechen) {
-        const OffenesStechen& o = *st.Stechen;
+        const AusscheidungsStechen& o = *st.Stechen;
         for (int t : o.Teilnehmer) {
             const AFStelle s{t, 0, o.Punkt, o.NaechsterSchuss};
             if (Leer(f, s)) return s;
