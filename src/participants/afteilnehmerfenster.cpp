@@ -6,7 +6,9 @@
 #include "core/aenderungen.h"
 #include "core/oberflaeche.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QStyledItemDelegate>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -20,6 +22,30 @@
 namespace tarvik {
 
 namespace {
+
+// The target type is chosen from the names, not typed.
+class ScheibentypAuswahl : public QStyledItemDelegate {
+public:
+    ScheibentypAuswahl(QStringList namen, QObject* eltern)
+        : QStyledItemDelegate(eltern), m_namen(std::move(namen)) {}
+    QWidget* createEditor(QWidget* eltern, const QStyleOptionViewItem&,
+                          const QModelIndex&) const override {
+        auto* auswahl = new QComboBox(eltern);
+        auswahl->addItems(m_namen);
+        return auswahl;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        auto* auswahl = static_cast<QComboBox*>(editor);
+        auswahl->setCurrentIndex(std::max<qsizetype>(0, m_namen.indexOf(index.data().toString())));
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* modell,
+                      const QModelIndex& index) const override {
+        modell->setData(index, static_cast<QComboBox*>(editor)->currentText());
+    }
+
+private:
+    QStringList m_namen;
+};
 
 QString VorkampfText(int32_t h) {
     if (h <= 0) return {};
@@ -105,7 +131,9 @@ TFormAFTeilnehmer::TFormAFTeilnehmer(Zustand& z, Plattform& p, QWidget* eltern)
     m_liste->verticalHeader()->hide();
     m_liste->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_liste->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_liste->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    m_liste->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                             QAbstractItemView::AnyKeyPressed);
+    m_liste->setItemDelegateForColumn(SpScheibe, new ScheibentypAuswahl(z.ScheibentypNamen, m_liste));
     const int breiten[SpAnzahl] = {50, 200, 160, 70, 90};
     for (int s = 0; s < SpAnzahl; ++s) m_liste->setColumnWidth(s, breiten[s]);
     connect(m_liste, &QTableWidget::itemChanged, this, &TFormAFTeilnehmer::ZelleGeaendert);
@@ -175,8 +203,8 @@ void TFormAFTeilnehmer::Aufbauen() {
         }
         const int max = f.Kurs.MaxTeilnehmer;
         m_neu->setEnabled(f.Anzahl() < max);
-        m_hinweis->setText(QStringLiteral("%1 von höchstens %2 Finalisten. Scheibentyp: "
-                                          "\"Luftgewehr\" oder \"Luftpistole\".")
+        m_hinweis->setText(QStringLiteral("%1 von höchstens %2 Finalisten. Eintippen oder F2 "
+                                          "ändert die Zelle, Enter übernimmt sie.")
                                .arg(f.Anzahl())
                                .arg(max));
     }

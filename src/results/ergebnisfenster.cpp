@@ -19,6 +19,7 @@
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QSettings>
+#include <QTimer>
 #include <QStandardItemModel>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -389,6 +390,7 @@ void TFormErgebnisse::FehlerZeigen(const Umwandlungsfehler& fehler) {
 
 std::optional<Umwandlungsfehler> TFormErgebnisse::BestaetigtSpeichern() {
     if (!m_gefuellt) return std::nullopt;
+    if (m_ausscheidungAktiv) return AusscheidungBestaetigtSpeichern();
     Rueckschreibung geaendert;
     const auto fehler = tarvik::Zurueckschreiben(
         m_z, [this](int zeile, int spalte) { return Zelle(zeile, spalte); }, &geaendert);
@@ -400,15 +402,24 @@ std::optional<Umwandlungsfehler> TFormErgebnisse::BestaetigtSpeichern() {
 void TFormErgebnisse::UnlesbaresVerwerfen() {
     m_gitter->EditorUebernehmen();
     // One refused cell at a time; each one dropped lets the write-back get further.
-    for (int rest = MaxTeilnehmer * RasterSpalten; rest > 0; --rest) {
+    const int zellen = m_modell->rowCount() * m_modell->columnCount();
+    for (int rest = std::max(zellen, MaxTeilnehmer * RasterSpalten); rest > 0; --rest) {
         const auto fehler = BestaetigtSpeichern();
         if (!fehler) break;
+        const QScopedValueRollback fuellt(m_fuellt, true);
+        QStandardItem* zelle = m_modell->item(fehler->zeile - 1, fehler->spalte);
+        if (m_ausscheidungAktiv) {
+            const AFSpalte& s = m_afSpalten[size_t(fehler->spalte)];
+            if (m_verworfenHandler)
+                m_verworfenHandler(fehler->zeile - 1, s.IstSchuss() ? s.Schuss - 1 : -1,
+                                   Zelle(fehler->zeile, fehler->spalte));
+            zelle->setText(zelle->data(FuellRolle).toString());
+            continue;
+        }
         if (m_verworfenHandler)
             m_verworfenHandler(fehler->zeile - 1, fehler->spalte - ErsteSchussSpalte,
                                Zelle(fehler->zeile, fehler->spalte));
-        const QScopedValueRollback fuellt(m_fuellt, true);
-        m_modell->item(fehler->zeile - 1, fehler->spalte)
-            ->setText(ZellenText(m_z, fehler->zeile, fehler->spalte));
+        zelle->setText(ZellenText(m_z, fehler->zeile, fehler->spalte));
     }
 }
 
@@ -690,6 +701,7 @@ void TFormErgebnisse::SpaltenAngleichen(const std::vector<AFSpalte>& neu) {
 
 void TFormErgebnisse::AusscheidungFuellen(const std::optional<AFZellenfehler>& fehler) {
     if (!m_z.Ausscheidung) return;
+    const QScopedValueRollback fuellt(m_fuellt, true);
     Ausscheidungsfinale& f = *m_z.Ausscheidung;
     f.Ausrichten();
     const AusscheidungsStand st = AktuellerStand(f);
@@ -749,6 +761,24 @@ void TFormErgebnisse::AusscheidungFuellen(const std::optional<AFZellenfehler>& f
             }
         }
     }
+}
+
+std::optional<Umwandlungsfehler> TFormErgebnisse::AusscheidungBestaetigtSpeichern() {
+    Rueckschreibung geaendert;
+    const auto fehler = AFZurueckschreiben(
+        m_z, m_afSpalten, [this](int zeile, int spalte) { return Zelle(zeile, spalte); },
+        [this](int zeile, int spalte) {
+            return m_modell->data(m_modell->index(zeile - 1, spalte), FuellRolle).toString();
+        },
+        &geaendert);
+    if (geaendert.anzahl > 0) {
+        FinaleGeaendert(m_z, m_p, Aenderung::Schuss, geaendert.teilnehmer, geaendert.schuss);
+        // Locks, places and shoot-off columns follow the change.
+        AusscheidungFuellen(fehler);
+        StatusleisteFuellen();
+    }
+    if (!fehler) return std::nullopt;
+    return Umwandlungsfehler{fehler->zeile, fehler->spalte, {}};
 }
 
 std::optional<Umwandlungsfehler> TFormErgebnisse::AusscheidungZurueckschreiben() {

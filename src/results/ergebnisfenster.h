@@ -120,6 +120,8 @@ private:
     void AusscheidungFuellen(const std::optional<AFZellenfehler>& fehler = std::nullopt);
     void SpaltenAngleichen(const std::vector<AFSpalte>& neu);
     std::optional<Umwandlungsfehler> AusscheidungZurueckschreiben();
+    // The same without message or cursor move: what a confirmed cell of this kind does.
+    std::optional<Umwandlungsfehler> AusscheidungBestaetigtSpeichern();
     int AusscheidungsSpalte(int schuss) const;
 
     Zustand& m_z;

@@ -91,6 +91,7 @@ private Q_SLOTS:
     void werteGeprueft_data();
     void werteGeprueft();
     void klassischUnberuehrt();
+    void enterSpeichertSofort();
     void ohneTeilnehmer();
     void maschinenschussKorrigiert();
 };
@@ -268,6 +269,30 @@ void TestAusscheidungsgitter::klassischUnberuehrt() {
     QVERIFY(f.Gitter()->isVisible());
     QCOMPARE(f.Gitter()->model()->columnCount(), RasterSpalten);
     QCOMPARE(f.Zelle(0, 3), QStringLiteral("E 1"));
+}
+
+// A cell confirmed with Enter is stored and told at once, with the cursor still on it, and the
+// classic final beside it in memory keeps its bytes.
+void TestAusscheidungsgitter::enterSpeichertSofort() {
+    Umgebung u;
+    const QByteArray klassisch(reinterpret_cast<const char*>(&u.z.WettkampfDaten),
+                               sizeof u.z.WettkampfDaten);
+    TFormErgebnisse& f = u.oeffnen();
+    f.CursorSetzen(3, u.Spalte("2"));
+    const QModelIndex zelle = f.Gitter()->currentIndex();
+    Tippen(QStringLiteral("9,8"));
+    Taste(Qt::Key_Return);
+    QCOMPARE(u.Wert(2, 2), 980);
+    QCOMPARE(u.gemeldet, (QList<std::pair<int, int>>{{2, 1}}));
+    QCOMPARE(f.Gitter()->currentIndex(), zelle);
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(&u.z.WettkampfDaten),
+                        sizeof u.z.WettkampfDaten),
+             klassisch);
+    // A refused value stores nothing at Enter; its message comes when the cursor leaves.
+    Tippen(QStringLiteral("10..4"));
+    Taste(Qt::Key_Return);
+    QCOMPARE(u.Wert(2, 2), 980);
+    QCOMPARE(u.gemeldet.size(), 1);
 }
 
 void TestAusscheidungsgitter::ohneTeilnehmer() {
