@@ -189,18 +189,7 @@ void TFormAFTeilnehmer::Aufbauen() {
     if (m_z.Ausscheidung) {
         const Ausscheidungsfinale& f = *m_z.Ausscheidung;
         m_liste->setRowCount(f.Anzahl());
-        for (int r = 0; r < f.Anzahl(); ++r) {
-            const AFTeilnehmer& t = f.Teilnehmer[static_cast<size_t>(r)];
-            const QString texte[SpAnzahl] = {
-                QString::number(t.StartNr), t.Name, t.Verein, VorkampfText(t.Vorkampf),
-                m_z.ScheibentypNamen.value(t.Scheibentyp == 1 ? 1 : 0)};
-            for (int s = 0; s < SpAnzahl; ++s) {
-                auto* item = new QTableWidgetItem(texte[s]);
-                if (s == SpStartNr || s == SpVorkampf)
-                    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                m_liste->setItem(r, s, item);
-            }
-        }
+        for (int r = 0; r < f.Anzahl(); ++r) ZeileSchreiben(r);
         const int max = f.Kurs.MaxTeilnehmer;
         m_neu->setEnabled(f.Anzahl() < max);
         m_hinweis->setText(QStringLiteral("%1 von höchstens %2 Finalisten. Eintippen oder F2 "
@@ -211,18 +200,40 @@ void TFormAFTeilnehmer::Aufbauen() {
     m_aufbau = false;
 }
 
+void TFormAFTeilnehmer::ZeileSchreiben(int r) {
+    if (!m_z.Ausscheidung || r < 0 || r >= m_z.Ausscheidung->Anzahl() || r >= m_liste->rowCount())
+        return;
+    const bool vorher = m_aufbau;
+    m_aufbau = true;
+    const AFTeilnehmer& t = m_z.Ausscheidung->Teilnehmer[static_cast<size_t>(r)];
+    const QString texte[SpAnzahl] = {QString::number(t.StartNr), t.Name, t.Verein,
+                                     VorkampfText(t.Vorkampf),
+                                     m_z.ScheibentypNamen.value(t.Scheibentyp == 1 ? 1 : 0)};
+    for (int s = 0; s < SpAnzahl; ++s) {
+        QTableWidgetItem* item = m_liste->item(r, s);
+        if (!item) {
+            item = new QTableWidgetItem;
+            if (s == SpStartNr || s == SpVorkampf)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            m_liste->setItem(r, s, item);
+        }
+        item->setText(texte[s]);
+    }
+    m_aufbau = vorher;
+}
+
 void TFormAFTeilnehmer::ZelleGeaendert(QTableWidgetItem* item) {
     if (m_aufbau || !m_z.Ausscheidung) return;
     QString grund;
     const int zeile = item->row();
-    if (!AFZelleSetzen(*m_z.Ausscheidung, zeile, item->column(), item->text(), &grund)) {
+    const bool gut = AFZelleSetzen(*m_z.Ausscheidung, zeile, item->column(), item->text(), &grund);
+    // The row shows what the final holds now, in place: the item that told of the change stays.
+    ZeileSchreiben(zeile);
+    if (!gut) {
         m_p.Meldung(this, grund, QStringLiteral("Fehler"), Symbol::Fehler);
-        Aufbauen();
-        m_liste->setCurrentCell(zeile, item->column());
         return;
     }
     FinaleGeaendert(m_z, m_p, Aenderung::Teilnehmer, zeile);
-    Aufbauen();
 }
 
 void TFormAFTeilnehmer::Neu() {

@@ -39,6 +39,7 @@ protected:
 
 private:
     void Aufbauen();
+    void ZeileSchreiben(int zeile);
     void ZelleGeaendert(QTableWidgetItem* item);
 
     Zustand& m_z;
