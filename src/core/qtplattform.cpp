@@ -1,10 +1,14 @@
 #include "qtplattform.h"
 
+#include "oberflaeche.h"
+
 #include "druckdatei.h"
 #include "klaenge.h"
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QComboBox>
+#include <QStyle>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -100,10 +104,20 @@ void QtPlattform::Ausnahme(QWidget* eltern, const QString& text) {
 
 int QtPlattform::Auswahl(QWidget* eltern, const QString& text, const QString& titel,
                          const QStringList& moeglichkeiten, int standard) {
-    bool ok = false;
-    const QString gewaehlt = QInputDialog::getItem(eltern, titel, text, moeglichkeiten,
-                                                   std::max(0, standard), false, &ok);
-    return ok ? static_cast<int>(moeglichkeiten.indexOf(gewaehlt)) : -1;
+    if (m_stumm) return -1;
+    QInputDialog dialog(eltern);
+    dialog.setWindowTitle(titel);
+    dialog.setLabelText(text);
+    dialog.setComboBoxItems(moeglichkeiten);
+    dialog.setComboBoxEditable(false);
+    if (standard >= 0 && standard < moeglichkeiten.size())
+        dialog.setTextValue(moeglichkeiten.at(standard));
+    // Wide enough for its title, which the window manager would cut otherwise; the dialog's
+    // layout keeps it to the size its widgets ask for, so the list asks for it.
+    if (auto* liste = dialog.findChild<QComboBox*>())
+        liste->setMinimumWidth(TitelBreite(titel) - 2 * dialog.style()->pixelMetric(QStyle::PM_LayoutLeftMargin));
+    if (dialog.exec() != QDialog::Accepted) return -1;
+    return static_cast<int>(moeglichkeiten.indexOf(dialog.textValue()));
 }
 
 QString QtPlattform::DateiOeffnen(QWidget* eltern, const DateiDialog& dialog) {
