@@ -76,6 +76,11 @@ QList<Fensterbauer> AlleFenster(std::optional<quint16> live) {
         },
         [ergebnisse, scheibe](Fensterumfeld& u) {
             *scheibe = new TFormScheibe(u.z, u.p, &u.hauptfenster);
+            // Shots the journal holds but the working file lost go in at start-up, before the
+            // operator types anything; the main window is on screen by then.
+            QTimer::singleShot(0, *scheibe, [fenster = QPointer<TFormScheibe>(*scheibe)] {
+                if (fenster) fenster->SchussprotokollNachtragen();
+            });
             if (*ergebnisse)
                 (*ergebnisse)->setScheibeOeffnen([fenster = QPointer<TFormScheibe>(*scheibe)] {
                     if (fenster) fenster->exec();

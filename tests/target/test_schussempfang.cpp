@@ -269,7 +269,7 @@ void TestSchussempfang::journal() {
     QCOMPARE(zeilen[0], QStringLiteral("2026-12-24 14:05:06.007\tDisag RM III\tSCHUSS\t"
                                        "\"SCH=1;10.4;100;0\\x0d\" -> Tln 2 (Schütze 2) E 1: "
                                        "Ringe 1040 X 0 Y -100 Lage 1; vorher Ringe 930 X 3 Y 4 "
-                                       "Lage 1; Maschinenschuss ersetzt"));
+                                       "Lage 1; Maschinenschuss ersetzt; Finale \"\""));
     QVERIFY(zeilen[1].endsWith(
         QStringLiteral("WIEDERHOLUNG\t\"SCH=1;10.4;100;0\": nicht noch einmal gespeichert")));
     QVERIFY(zeilen[2].contains(QStringLiteral("SAM 4000\tFEHLER\t\"x\": 'x' ist kein gültiger")));
