@@ -18,6 +18,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <thread>
@@ -106,16 +107,26 @@ Ergebnis Lauf(sim::Typ typ, int maschinenTyp, int kills, const QString& probe) {
             if (platte.WettkampfDaten.Teilnehmer[t].Schuss[s].Ringe != 0)
                 belegt.append(platte.WettkampfDaten.Teilnehmer[t].Schuss[s]);
     e.gespeichert = static_cast<int>(belegt.size());
+    // Two random shots may read back to the same values: each value must be stored as often
+    // as it was fired, no more (doubled), no less (lost).
+    auto zaehlen = [&](const QList<TSchuss>& liste, const TSchuss& s) {
+        return static_cast<int>(std::count_if(liste.begin(), liste.end(),
+                                              [&](const TSchuss& b) { return gleich(b, s); }));
+    };
     for (int k = 0; k < erwartet.size(); ++k) {
-        int treffer = 0;
-        for (const TSchuss& b : belegt)
-            treffer += gleich(b, erwartet[k]);
-        if (treffer == 0) {
-            ++e.verloren;
-            if (qEnvironmentVariableIsSet("ABSCHUSS_ORDNER"))
-                std::fprintf(stderr, "verloren: %s\n", QByteArray(texte[k]).replace('\r', ';').constData());
+        bool erstes = true;
+        for (int i = 0; i < k && erstes; ++i)
+            erstes = !gleich(erwartet[i], erwartet[k]);
+        if (erstes) {
+            const int differenz = zaehlen(belegt, erwartet[k]) - zaehlen(erwartet, erwartet[k]);
+            if (differenz > 0) e.doppelt += differenz;
+            if (differenz < 0) {
+                e.verloren -= differenz;
+                if (qEnvironmentVariableIsSet("ABSCHUSS_ORDNER"))
+                    std::fprintf(stderr, "verloren: %s\n",
+                                 QByteArray(texte[k]).replace('\r', ';').constData());
+            }
         }
-        if (treffer > 1) e.doppelt += treffer - 1;
         const TSchuss& platz =
             platte.WettkampfDaten.Teilnehmer[k % kFinalisten].Schuss[k / kFinalisten];
         if (!gleich(platz, erwartet[k])) ++e.falscherPlatz;
@@ -142,7 +153,8 @@ int main(int argc, char** argv) {
     QStringList args = app.arguments().mid(1);
     int kills = 40;
     if (!args.isEmpty() && args.first().toInt() > 0) kills = args.takeFirst().toInt();
-    if (args.isEmpty()) args = {QStringLiteral("rm3"), QStringLiteral("rika"), QStringLiteral("sam")};
+    if (args.isEmpty())
+        args = {QStringLiteral("rm3"), QStringLiteral("rika"), QStringLiteral("sam")};
     int fehler = 0;
     for (const QString& name : args) {
         const auto typ = sim::TypAusName(name);

@@ -190,7 +190,9 @@ void TRikaCom::OnAfterOpenEvent() {
         m_port, [this](const QByteArray& satz) { m_satz = PostSatz(kBriefDaten, satz); },
         [this](int code) { PostFehler(code); }, [this] { return NaechsterBefehl(); },
         m_antwortGrenze, [this] { return SatzAbwarten(m_satz); },
-        [this](const QByteArray& satz) { Post({kBriefQuittiert, satz, 0}); }});
+        [this](const QByteArray& satz) {
+            Post({kBriefQuittiert, satz, 0});
+        }});
     m_worker->Start();
     m_einstellungen.SendAll();
 }

@@ -3,8 +3,9 @@
 //
 // Sending runs on TRm3WinSendThread, one message at a time with the ENQ/STX/ACK handshake.
 // Receiving runs on the port's event thread: every line is posted to the main thread for
-// OnData; a shot line is acknowledged from the main thread once it is safe, any other at once; "SCH=" lines feed the edit list, "WSC=-" asks for the edit
-// answer, which is built on the main thread (OnEdit) and sent back by the worker.
+// OnData; a shot line is acknowledged from the main thread once it is safe, any other at once;
+// "SCH=" lines feed the edit list, "WSC=-" asks for the edit answer, which is built on the main
+// thread (OnEdit) and sent back by the worker.
 //
 // The machine sends a line again when its ACK comes late or not at all (up to 10 times, 0.2 s
 // apart), which is what happens whenever the worker was busy sending. A "SCH=" line equal to

@@ -108,7 +108,9 @@ void TSamCom::OnAfterOpenEvent() {
         m_port, [this](const QByteArray& satz) { m_satz = PostSatz(kBriefDaten, satz); },
         [this](int code) { PostFehler(code); }, m_antwortGrenze,
         [this] { return SatzAbwarten(m_satz); },
-        [this](const QByteArray& satz) { Post({kBriefQuittiert, satz, 0}); }});
+        [this](const QByteArray& satz) {
+            Post({kBriefQuittiert, satz, 0});
+        }});
     m_worker->Start();
 }
 

@@ -205,7 +205,8 @@ TFormScheibe::TFormScheibe(Zustand& z, Plattform& p, QWidget* eltern)
     connect(m_rika.get(), &TCustomComPort::OnError, this, &TFormScheibe::RikaCom1Error);
     connect(m_sam.get(), &TCustomComPort::OnError, this, &TFormScheibe::SamCom1Error);
     connect(m_rm3.get(), &TRm3WinCom::OnWiederholung, this, &TFormScheibe::Rm3WinCom1Wiederholung);
-    for (TCustomComPort* k : std::array<TCustomComPort*, 3>{m_rm3.get(), m_rika.get(), m_sam.get()}) {
+    for (TCustomComPort* k :
+         std::array<TCustomComPort*, 3>{m_rm3.get(), m_rika.get(), m_sam.get()}) {
         k->SetQuittungAbwarten(true);
         connect(k, &TCustomComPort::OnQuittiert, this, &TFormScheibe::MaschineQuittiert);
     }
@@ -773,7 +774,8 @@ void TFormScheibe::MaschineQuittiert(TCustomComPort* Sender, const QString& Data
 void TFormScheibe::SchussprotokollNachtragen() {
     if (m_z.ArbeitsdateiPfad.isEmpty()) return;
     m_journal.SetPfad(Schussjournal::PfadZu(m_z.ArbeitsdateiPfad));
-    m_journal.Nachholen();
+    // While lines wait in memory the file is behind this run's own state, which then stays.
+    if (!m_journal.Nachholen()) return;
     QByteArray inhalt;
     if (!DateiAnfangLesen(m_journal.Pfad(), qsizetype(256) << 20, inhalt)) return;
     const Nachtrag n = JournalNachtragen(m_z, inhalt);

@@ -248,8 +248,7 @@ bool Gleich(const TSchuss& a, const TSchuss& b) {
 } // namespace
 
 Nachtrag JournalNachtragen(Zustand& z, const QByteArray& journal) {
-    static const QString werte =
-        QStringLiteral("Ringe (-?\\d+) X (-?\\d+) Y (-?\\d+) Lage (\\d+)");
+    static const QString werte = QStringLiteral("Ringe (-?\\d+) X (-?\\d+) Y (-?\\d+) Lage (\\d+)");
     static const QRegularExpression schussMuster(
         QStringLiteral("^(\"[^\"]*\") -> Tln (\\d+) \\((.*)\\) ([ES]) (\\d+): ") + werte +
         QStringLiteral("; vorher ") + werte +
@@ -300,9 +299,9 @@ Nachtrag JournalNachtragen(Zustand& z, const QByteArray& journal) {
             if (!nachtragen) continue;
             n.gelesen = true;
             const auto m = loeschMuster.match(inhalt);
-            const auto slot = m.hasMatch() ? SlotLesen(m.captured(1), m.captured(2), m.captured(3),
-                                                       m.captured(4))
-                                           : std::nullopt;
+            const auto slot =
+                m.hasMatch() ? SlotLesen(m.captured(1), m.captured(2), m.captured(3), m.captured(4))
+                             : std::nullopt;
             const auto vorher = m.hasMatch() ? WerteLesen(m, 5) : std::nullopt;
             if (!slot || !vorher) {
                 ablehnen(i, QStringLiteral("unlesbar"));
@@ -328,9 +327,9 @@ Nachtrag JournalNachtragen(Zustand& z, const QByteArray& journal) {
         }
         if (ereignis != QLatin1String("SCHUSS")) continue;
         const auto m = schussMuster.match(inhalt);
-        const auto slot = m.hasMatch() ? SlotLesen(m.captured(2), m.captured(3), m.captured(4),
-                                                   m.captured(5))
-                                       : std::nullopt;
+        const auto slot =
+            m.hasMatch() ? SlotLesen(m.captured(2), m.captured(3), m.captured(4), m.captured(5))
+                         : std::nullopt;
         const auto nachher = m.hasMatch() ? WerteLesen(m, 6) : std::nullopt;
         const auto vorher = m.hasMatch() ? WerteLesen(m, 10) : std::nullopt;
         if (!slot || !nachher || !vorher) {
@@ -379,15 +378,15 @@ QString NachtragMeldung(const Zustand& z, const Nachtrag& n) {
     if (!n.uebernommen.isEmpty()) {
         QStringList schuesse;
         for (const Speicherung& s : n.uebernommen)
-            schuesse << QStringLiteral("%1 %2")
-                            .arg(SlotText(z, s.teilnehmer, s.schuss),
-                                 QString::number(s.nachher.Ringe / 100.0, 'f', 1)
-                                     .replace(QLatin1Char('.'), QLatin1Char(',')));
+            schuesse << QStringLiteral("%1 %2").arg(
+                SlotText(z, s.teilnehmer, s.schuss),
+                QString::number(s.nachher.Ringe / 100.0, 'f', 1)
+                    .replace(QLatin1Char('.'), QLatin1Char(',')));
         teile << (n.uebernommen.size() == 1
                       ? QStringLiteral("1 Schuss aus dem Schussprotokoll übernommen: %1")
                       : QStringLiteral("%1 Schüsse aus dem Schussprotokoll übernommen: %2")
                             .arg(n.uebernommen.size()))
-                         .arg(schuesse.join(QStringLiteral(", ")));
+                     .arg(schuesse.join(QStringLiteral(", ")));
     }
     if (n.geloescht > 0)
         teile << QStringLiteral("%1 Löschung(en) aus dem Schussprotokoll übernommen.")

@@ -124,7 +124,8 @@ void TestAbsturz::absturz_data() {
         const char* name;
         sim::Typ typ;
         int maschinenTyp;
-    } typen[] = {{"RM III", sim::Typ::Rm3, 0}, {"Rika", sim::Typ::Rika, 1}, {"SAM", sim::Typ::Sam, 2}};
+    } typen[] = {
+        {"RM III", sim::Typ::Rm3, 0}, {"Rika", sim::Typ::Rika, 1}, {"SAM", sim::Typ::Sam, 2}};
     for (const auto& t : typen) {
         QTest::addRow("%s, beim Senden", t.name)
             << int(t.typ) << t.maschinenTyp << int(Moment::BeimSenden) << false;

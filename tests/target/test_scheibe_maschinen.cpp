@@ -96,6 +96,7 @@ private Q_SLOTS:
     void finale_data();
     void finale();
     void rm3AckVerloren();
+    void nichtsSicherNichtsQuittiert();
     void rikaBleibtUnterSortierungVerbunden();
     void vorbereitungBehaeltMaschine();
 };
@@ -186,6 +187,37 @@ void TestScheibeMaschinen::rm3AckVerloren() {
     QCOMPARE(a.z.WettkampfDaten.Teilnehmer[2].Schuss[0].Ringe, 0);
     QCOMPARE(a.Journal().filter(QStringLiteral("\tSCHUSS\t")).size(), 2);
     QVERIFY(a.fenster->Statusmeldung().isEmpty());
+}
+
+// Neither the journal nor the working file can be written: the machine is not told, keeps the
+// shot and sends it again; once the disk takes it, it is acknowledged and stored once.
+void TestScheibeMaschinen::nichtsSicherNichtsQuittiert() {
+    Aufbau a(sim::Typ::Sam, 2);
+    a.fenster->show();
+    QTRY_VERIFY(a.maschine.Verbunden());
+    const QString journal = a.ordner.filePath(QStringLiteral("Finaldat.log"));
+    QFile::remove(journal);
+    QFile::remove(a.z.ArbeitsdateiPfad);
+    QVERIFY(QDir().mkdir(journal) && QDir().mkdir(a.z.ArbeitsdateiPfad));
+    a.p.antworten << KnopfOk << KnopfOk;
+    a.maschine.Schiessen(Schuesse[0]);
+    QTRY_COMPARE(a.z.WettkampfDaten.Teilnehmer[0].Schuss[0].Ringe, 1040);
+    QTest::qWait(1200);
+    QCOMPARE(a.maschine.Anzahl("abgeholt"), 0);
+    QVERIFY(a.maschine.Anzahl("gesendet") >= 1);
+    QCOMPARE(a.p.fragen.size(), 2); // each file told once, not once per repeat
+    QVERIFY(QDir().rmdir(journal) && QDir().rmdir(a.z.ArbeitsdateiPfad));
+    QTRY_COMPARE(a.maschine.Anzahl("abgeholt"), 1);
+    a.maschine.Schiessen(Schuesse[1]);
+    QTRY_COMPARE(a.z.WettkampfDaten.Teilnehmer[1].Schuss[0].Ringe, 980);
+    QCOMPARE(a.AufDerPlatte().Teilnehmer[0].Schuss[0].Ringe, 1040);
+    QCOMPARE(a.AufDerPlatte().Teilnehmer[2].Schuss[0].Ringe, 0);
+    // The waiting lines came first, in order, and the shot only once.
+    const QStringList zeilen = a.Journal();
+    QCOMPARE(zeilen.filter(QStringLiteral("\tSCHUSS\t")).size(), 2);
+    QVERIFY(zeilen.first().contains(QStringLiteral("\tSCHUSS\t")));
+    QVERIFY(zeilen.filter(QStringLiteral("\tWIEDERHOLUNG\t")).size() >= 1);
+    QVERIFY(!a.p.unbeantwortet);
 }
 
 // The Rika is not disconnected for the sorted output: a shot fired while it is open is stored.

@@ -358,9 +358,8 @@ void TestSchussempfang::volleFestplatte() {
         }
     } aushaengen;
     if (tmpfs) {
-        if (::geteuid() != 0 ||
-            ::mount("tmpfs", QFile::encodeName(ordner.path()).constData(), "tmpfs", 0,
-                    "size=16k") != 0)
+        if (::geteuid() != 0 || ::mount("tmpfs", QFile::encodeName(ordner.path()).constData(),
+                                        "tmpfs", 0, "size=16k") != 0)
             QSKIP("a tmpfs needs root");
         aushaengen.ordner = ordner.path();
         fueller = ordner.filePath(QStringLiteral("fueller"));
@@ -380,8 +379,8 @@ void TestSchussempfang::volleFestplatte() {
         });
     }
     for (int i = 0; i < 20; ++i)
-        QVERIFY(!j.NichtGespeichert(QStringLiteral("SAM 4000"), QStringLiteral("Zeile %1").arg(i),
-                                    {}));
+        QVERIFY(
+            !j.NichtGespeichert(QStringLiteral("SAM 4000"), QStringLiteral("Zeile %1").arg(i), {}));
     QCOMPARE(j.Ausstehend(), 20);
     QCOMPARE(p.fragen.size(), 1);
     QVERIFY2(p.fragen[0].text.contains(QStringLiteral("Kein Speicherplatz auf dem Gerät")),
@@ -404,29 +403,28 @@ void TestSchussempfang::volleFestplatte() {
 
 void TestSchussempfang::nachtragen_data() {
     QTest::addColumn<QByteArray>("journal");
-    QTest::addColumn<int>("inDerDatei");  // Ringe of T1 E1 in the working file before
+    QTest::addColumn<int>("inDerDatei"); // Ringe of T1 E1 in the working file before
     QTest::addColumn<int>("uebernommen");
     QTest::addColumn<QStringList>("abgelehnt");
-    QTest::addColumn<int>("t1e1");        // Ringe of T1 E1 afterwards
-    QTest::addColumn<bool>("offen");      // a stored SAM record still unacknowledged
+    QTest::addColumn<int>("t1e1");   // Ringe of T1 E1 afterwards
+    QTest::addColumn<bool>("offen"); // a stored SAM record still unacknowledged
     const QString t1 = QStringLiteral("Schütze 1"), t2 = QStringLiteral("Schütze 2");
     const QByteArray a = Schusszeile(QStringLiteral("A"), 1, t1, 1, 1040, 0);
     const QByteArray b = Schusszeile(QStringLiteral("B"), 2, t2, 1, 980, 0);
     const QByteArray quittiertA = Zeile("SAM 4000", "QUITTIERT", QStringLiteral("\"A\""));
     const QByteArray gesichert = Zeile("-", "GESICHERT", QStringLiteral("Finaldat.int"));
     QTest::newRow("vollstaendig") << a + quittiertA + b << 0 << 2 << QStringList{} << 1040 << true;
-    QTest::newRow("schon in der Arbeitsdatei") << a + quittiertA << 1040 << 0 << QStringList{}
-                                               << 1040 << false;
-    QTest::newRow("vor dem Pruefpunkt") << a + gesichert + quittiertA << 0 << 0 << QStringList{}
-                                        << 0 << false;
+    QTest::newRow("schon in der Arbeitsdatei")
+        << a + quittiertA << 1040 << 0 << QStringList{} << 1040 << false;
+    QTest::newRow("vor dem Pruefpunkt")
+        << a + gesichert + quittiertA << 0 << 0 << QStringList{} << 0 << false;
     QTest::newRow("letzte Zeile abgeschnitten")
-        << a + b.left(b.size() - 20) << 0 << 1 << QStringList{QStringLiteral("Zeile 2: abgeschnitten")}
-        << 1040 << true;
+        << a + b.left(b.size() - 20) << 0 << 1
+        << QStringList{QStringLiteral("Zeile 2: abgeschnitten")} << 1040 << true;
     QByteArray kaputt = b;
     kaputt.replace("Ringe 980", "Ringe 9x0");
-    QTest::newRow("kaputter Wert") << a + kaputt << 0 << 1
-                                   << QStringList{QStringLiteral("Zeile 2: unlesbar")} << 1040
-                                   << true;
+    QTest::newRow("kaputter Wert")
+        << a + kaputt << 0 << 1 << QStringList{QStringLiteral("Zeile 2: unlesbar")} << 1040 << true;
     QTest::newRow("anderes Finale")
         << Schusszeile(QStringLiteral("A"), 1, t1, 1, 1040, 0, QStringLiteral("Anders.fin")) << 0
         << 0 << QStringList{QStringLiteral("Zeile 1: anderes Finale")} << 0 << true;
@@ -438,8 +436,7 @@ void TestSchussempfang::nachtragen_data() {
         << QStringList{QStringLiteral("Zeile 1: Tln 1 (Schütze 1) E 1 inzwischen anders belegt")}
         << 700 << true;
     QTest::newRow("danach geloescht")
-        << a +
-               Zeile("-", "GELOESCHT",
+        << a + Zeile("-", "GELOESCHT",
                      QStringLiteral("Tln 1 (Schütze 1) E 1: vorher Ringe 1040 X 1 Y 2 Lage 1"))
         << 0 << 1 << QStringList{} << 0 << true;
 }
@@ -454,8 +451,11 @@ void TestSchussempfang::nachtragen() {
     Zustand z = Finale(3);
     TextSchreiben(z.Konfiguration.Finaldatei, QStringLiteral("F.fin"));
     if (inDerDatei > 0)
-        Slot(z, 0, 0) = TSchuss{inDerDatei, inDerDatei == 1040 ? 1 : 0,
-                                inDerDatei == 1040 ? 2 : 0, int8_t(inDerDatei == 1040), {}};
+        Slot(z, 0, 0) = TSchuss{inDerDatei,
+                                inDerDatei == 1040 ? 1 : 0,
+                                inDerDatei == 1040 ? 2 : 0,
+                                int8_t(inDerDatei == 1040),
+                                {}};
     const Nachtrag n = JournalNachtragen(z, journal);
     QCOMPARE(n.uebernommen.size(), uebernommen);
     QCOMPARE(n.abgelehnt, abgelehnt);
@@ -469,8 +469,7 @@ void TestSchussempfang::nachtragen() {
                                 "E 1 10,4, Tln 2 (Schütze 2) E 1 9,8"));
         QCOMPARE(n.offen.value(QStringLiteral("SAM 4000")), QStringLiteral("\"B\""));
     }
-    if (!abgelehnt.isEmpty())
-        QVERIFY(NachtragMeldung(z, n).contains(abgelehnt.first()));
+    if (!abgelehnt.isEmpty()) QVERIFY(NachtragMeldung(z, n).contains(abgelehnt.first()));
 }
 
 QTEST_MAIN(TestSchussempfang)
