@@ -378,7 +378,7 @@ QString NachtragMeldung(const Zustand& z, const Nachtrag& n) {
     if (!n.uebernommen.isEmpty()) {
         QStringList schuesse;
         for (const Speicherung& s : n.uebernommen)
-            schuesse << QStringLiteral("%1 %2").arg(
+            schuesse << QStringLiteral("%1: %2").arg(
                 SlotText(z, s.teilnehmer, s.schuss),
                 QString::number(s.nachher.Ringe / 100.0, 'f', 1)
                     .replace(QLatin1Char('.'), QLatin1Char(',')));
@@ -386,7 +386,7 @@ QString NachtragMeldung(const Zustand& z, const Nachtrag& n) {
                       ? QStringLiteral("1 Schuss aus dem Schussprotokoll übernommen: %1")
                       : QStringLiteral("%1 Schüsse aus dem Schussprotokoll übernommen: %2")
                             .arg(n.uebernommen.size()))
-                     .arg(schuesse.join(QStringLiteral(", ")));
+                     .arg(schuesse.join(QStringLiteral("; ")));
     }
     if (n.geloescht > 0)
         teile << QStringLiteral("%1 Löschung(en) aus dem Schussprotokoll übernommen.")

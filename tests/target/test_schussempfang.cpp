@@ -466,7 +466,7 @@ void TestSchussempfang::nachtragen() {
         QCOMPARE(Slot(z, 1, 0).X, 1);
         QCOMPARE(NachtragMeldung(z, n),
                  QStringLiteral("2 Schüsse aus dem Schussprotokoll übernommen: Tln 1 (Schütze 1) "
-                                "E 1 10,4, Tln 2 (Schütze 2) E 1 9,8"));
+                                "E 1: 10,4; Tln 2 (Schütze 2) E 1: 9,8"));
         QCOMPARE(n.offen.value(QStringLiteral("SAM 4000")), QStringLiteral("\"B\""));
     }
     if (!abgelehnt.isEmpty()) QVERIFY(NachtragMeldung(z, n).contains(abgelehnt.first()));
