@@ -184,6 +184,14 @@ public:
 
     // For tests: the clock the repeat window is measured with. Set it while not connected.
     void SetUhr(std::function<Uhr::time_point()> uhr) { m_uhr = std::move(uhr); }
+    // The line before and when it came, as a journal of an earlier run knows it, so that the
+    // repeat window also holds across a restart. Only while not connected.
+    void SetLetzteZeile(const QByteArray& zeile, Uhr::time_point zeit) {
+        if (Connected()) return;
+        m_letzteZeile = zeile;
+        m_letzteZeit = zeit;
+    }
+    Uhr::time_point Jetzt() const { return m_uhr ? m_uhr() : Uhr::now(); }
 
 Q_SIGNALS:
     // A shot line that repeated the one before it; not delivered as OnData. Its ACK is decided

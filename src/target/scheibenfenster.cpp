@@ -781,6 +781,14 @@ void TFormScheibe::SchussprotokollNachtragen() {
     const Nachtrag n = JournalNachtragen(m_z, inhalt);
     m_offen = n.offen;
     m_offenWiederholt = false;
+    // An RM III line whose ACK got lost on the wire comes again within seconds, also into the
+    // next run: the component's repeat window starts from the journalled copy.
+    if (!n.rm3Zeile.isEmpty() && n.rm3Zeit.isValid() && !m_rm3->Connected()) {
+        const qint64 alter = n.rm3Zeit.msecsTo(QDateTime::currentDateTime());
+        if (alter >= 0 && alter <= TRm3WinCom::kWiederholungFenster.count())
+            m_rm3->SetLetzteZeile(Bytes1252(n.rm3Zeile),
+                                  m_rm3->Jetzt() - std::chrono::milliseconds(alter));
+    }
     if (!n.gelesen && n.abgelehnt.isEmpty()) return;
     bool gesichert = true;
     for (const Speicherung& s : n.uebernommen) {

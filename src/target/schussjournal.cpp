@@ -83,6 +83,24 @@ QString JournalText(const QString& text) {
     return aus + QLatin1Char('"');
 }
 
+std::optional<QString> JournalTextLesen(const QString& t) {
+    if (t.size() < 2 || !t.startsWith(QLatin1Char('"')) || !t.endsWith(QLatin1Char('"')))
+        return std::nullopt;
+    QString aus;
+    for (qsizetype i = 1; i < t.size() - 1; ++i) {
+        if (t[i] != QLatin1Char('\\')) {
+            aus += t[i];
+            continue;
+        }
+        bool ok = false;
+        const int code = t.mid(i + 2, 2).toInt(&ok, 16);
+        if (i + 3 >= t.size() - 1 || t[i + 1] != QLatin1Char('x') || !ok) return std::nullopt;
+        aus += QChar(code);
+        i += 3;
+    }
+    return aus;
+}
+
 QString SchussWerte(const TSchuss& s) {
     return QStringLiteral("Ringe %1 X %2 Y %3 Lage %4")
         .arg(s.Ringe)
@@ -290,6 +308,15 @@ Nachtrag JournalNachtragen(Zustand& z, const QByteArray& journal) {
         const QString& maschine = teile[1];
         const QString& ereignis = teile[2];
         const QString& inhalt = teile[3];
+        if (maschine == MaschinenName(0) &&
+            (ereignis == QLatin1String("SCHUSS") || ereignis == QLatin1String("WIEDERHOLUNG"))) {
+            if (const auto m = textMuster.match(inhalt); m.hasMatch()) {
+                if (const auto text = JournalTextLesen(m.captured(1))) {
+                    n.rm3Zeile = *text;
+                    n.rm3Zeit = QDateTime::fromString(teile[0], kZeitformat);
+                }
+            }
+        }
         if (ereignis == QLatin1String("QUITTIERT")) {
             const auto m = textMuster.match(inhalt);
             if (m.hasMatch() && n.offen.value(maschine) == m.captured(1)) n.offen.remove(maschine);

@@ -20,6 +20,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -87,7 +88,13 @@ struct Nachtrag {
     bool gelesen = false;           // lines after the last checkpoint were looked at
     // Per machine name: its last stored record (JournalText) that was never acknowledged.
     QMap<QString, QString> offen;
+    // The last text the RM III delivered (as received) and when it was journalled.
+    QString rm3Zeile;
+    QDateTime rm3Zeit;
 };
+
+// The text a JournalText stands for; nullopt for one that is no such text.
+std::optional<QString> JournalTextLesen(const QString& journalText);
 
 // Replays the journal's lines after its last GESICHERT onto z (the working file's image): a
 // SCHUSS line whose slot still holds the value it replaced takes its new value, a slot that

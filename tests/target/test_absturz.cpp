@@ -27,9 +27,10 @@ using sim::Simulator;
 namespace {
 
 enum class Moment {
-    BeimSenden, // the record goes out: the program never read it
-    BeimAck,    // the machine receives the acknowledgement
-    Nach150ms,  // 150 ms after the record went out (SAM: before its ACK pause ends)
+    BeimSenden,  // the record goes out: the program never read it
+    BeimAck,     // the machine receives the acknowledgement
+    Nach150ms,   // 150 ms after the record went out (SAM: before its ACK pause ends)
+    AckVerloren, // RM III: the acknowledgement is lost on the wire as the program dies
 };
 
 const sim::Schuss Schuesse[5] = {{104, 120, -35, ' '},
@@ -134,6 +135,8 @@ void TestAbsturz::absturz_data() {
     }
     QTest::addRow("SAM, 150 ms nach dem Satz")
         << int(sim::Typ::Sam) << 2 << int(Moment::Nach150ms) << true;
+    QTest::addRow("RM III, ACK auf der Leitung verloren")
+        << int(sim::Typ::Rm3) << 0 << int(Moment::AckVerloren) << true;
 }
 
 void TestAbsturz::absturz() {
@@ -164,6 +167,15 @@ void TestAbsturz::absturz() {
         l.beimAck = true;
         break;
     case Moment::Nach150ms:
+        break;
+    case Moment::AckVerloren:
+        l.maschine.SetAckVerlieren(1);
+        l.maschine.SetProtokoll([&l](const QString& zeile) {
+            if (zeile == QLatin1String("ACK verloren") && l.pid) {
+                ::kill(static_cast<pid_t>(l.pid.load()), SIGKILL);
+                l.pid = 0;
+            }
+        });
         break;
     }
     l.maschine.Schiessen(Schuesse[1]);
