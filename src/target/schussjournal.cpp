@@ -29,8 +29,12 @@ const QString kZeitformat = QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz");
 // first, so that the next line never joins it. A write that stops half-way is taken back, so
 // that the retry does not leave a line twice.
 bool Anhaengen(const QString& pfad, const QByteArray& bytes, bool sync) {
-    const int fd = ::open(QFile::encodeName(pfad).constData(),
-                          O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    const QByteArray name = QFile::encodeName(pfad);
+    // Read access only to look at the last byte; a journal we may only write is written all the
+    // same.
+    int fd = ::open(name.constData(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0 && errno == EACCES)
+        fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) return false;
     struct stat st {};
     QByteArray daten;

@@ -77,6 +77,7 @@ private Q_SLOTS:
     void ohneTeilnehmer();
     void journal();
     void journalFehlerEinmalGemeldet();
+    void abgeschnitteneZeile();
     void volleFestplatte_data();
     void volleFestplatte();
     void nachtragen_data();
@@ -331,6 +332,28 @@ void TestSchussempfang::journalFehlerEinmalGemeldet() {
     QVERIFY(!j.NichtGespeichert(QStringLiteral("SAM 4000"), QStringLiteral("d"), {}));
     QCOMPARE(p.fragen.size(), 2);
     QVERIFY(!p.unbeantwortet);
+}
+
+// A writer killed in the middle of a line leaves it without its newline: the next line starts
+// on a line of its own, so only the cut one is lost to the replay, not the new one too.
+void TestSchussempfang::abgeschnitteneZeile() {
+    QTemporaryDir ordner;
+    test::SkriptPlattform p;
+    Schussjournal j(p);
+    j.SetPfad(ordner.filePath(QStringLiteral("Finaldat.log")));
+    QFile d(j.Pfad());
+    QVERIFY(d.open(QIODevice::WriteOnly));
+    d.write("2026-12-24 14:05:06.007\tSAM 4000\tSCHU");
+    d.close();
+    QVERIFY(j.Quittiert(QStringLiteral("SAM 4000"), QStringLiteral("A")));
+    QVERIFY(d.open(QIODevice::ReadOnly));
+    const QList<QByteArray> zeilen = d.readAll().split('\n');
+    QCOMPARE(zeilen.size(), 3);
+    QVERIFY(zeilen[1].endsWith("\tSAM 4000\tQUITTIERT\t\"A\""));
+    Zustand z = Finale(3);
+    // The cut line is refused, the new one read.
+    const Nachtrag n = JournalNachtragen(z, zeilen.join('\n'));
+    QCOMPARE(n.abgelehnt, QStringList{QStringLiteral("Zeile 1: unlesbar")});
 }
 
 // A full disk: the lines that cannot be written wait in memory, in order, and reach the file
