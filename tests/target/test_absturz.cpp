@@ -12,17 +12,21 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <atomic>
 #include <csignal>
+#include <optional>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <thread>
 
 using namespace tarvik;
 using namespace std::chrono_literals;
 using sim::Simulator;
+
+extern char** environ;
 
 namespace {
 
@@ -47,13 +51,23 @@ TSchuss Erwartet(sim::Typ typ, int nr, const sim::Schuss& s) {
     return {s.zehntel * 10, s.x, s.y, 1, {}};
 }
 
+// Waits up to grenze for the child to end; its wait status, or nullopt.
+std::optional<int> Ende(pid_t pid, std::chrono::milliseconds grenze) {
+    const auto bis = std::chrono::steady_clock::now() + grenze;
+    for (;;) {
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) == pid) return status;
+        if (std::chrono::steady_clock::now() > bis) return std::nullopt;
+        std::this_thread::sleep_for(5ms);
+    }
+}
+
 struct Lauf {
     QTemporaryDir ordner;
     Simulator maschine;
-    QProcess kind;
-    std::atomic<qint64> pid{0};
+    std::atomic<pid_t> pid{0}; // what the simulator's thread kills
+    pid_t kind = 0;            // the running child
     std::atomic<bool> beimAck{false};
-    QByteArray ausgabe;
 
     Lauf(sim::Typ typ, int maschinenTyp) : maschine(typ) {
         QFile::link(maschine.Pfad(), ordner.filePath(QStringLiteral("m")));
@@ -74,27 +88,39 @@ struct Lauf {
         maschine.SetProtokoll([this](const QString& zeile) {
             if (beimAck && zeile.startsWith(QLatin1String("abgeholt"))) {
                 beimAck = false;
-                ::kill(static_cast<pid_t>(pid.load()), SIGKILL);
+                ::kill(pid.load(), SIGKILL);
             }
         });
     }
     ~Lauf() {
-        if (kind.state() != QProcess::NotRunning) {
-            kind.kill();
-            kind.waitForFinished();
+        if (kind > 0) {
+            ::kill(kind, SIGKILL);
+            Ende(kind, 10s);
         }
     }
 
+    // posix_spawn rather than fork: this process has threads (the simulator) meanwhile.
     void Starten() {
-        kind.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        kind.start(QStringLiteral(TARVIK_SCHEIBENPROBE), {ordner.path()});
-        QVERIFY(kind.waitForStarted());
-        pid = kind.processId();
+        const QByteArray programm = TARVIK_SCHEIBENPROBE;
+        const QByteArray pfad = QFile::encodeName(ordner.path());
+        char* argv[] = {const_cast<char*>(programm.constData()),
+                        const_cast<char*>(pfad.constData()), nullptr};
+        pid_t neu = 0;
+        QCOMPARE(::posix_spawn(&neu, programm.constData(), nullptr, nullptr, argv, environ), 0);
+        kind = neu;
+        pid = neu;
+    }
+    // The child's end: true when it was killed by SIGKILL.
+    bool Getoetet() {
+        const std::optional<int> status = Ende(kind, 10s);
+        kind = 0;
+        return status && WIFSIGNALED(*status) && WTERMSIG(*status) == SIGKILL;
     }
     void Beenden() {
-        ::kill(static_cast<pid_t>(kind.processId()), SIGTERM);
-        QVERIFY(kind.waitForFinished(10000));
-        ausgabe += kind.readAllStandardOutput();
+        ::kill(kind, SIGTERM);
+        const std::optional<int> status = Ende(kind, 10s);
+        kind = 0;
+        QVERIFY(status && WIFEXITED(*status));
     }
     TWettkampfDaten AufDerPlatte() {
         Zustand gelesen;
@@ -158,7 +184,7 @@ void TestAbsturz::absturz() {
     case Moment::BeimSenden:
         l.maschine.SetProtokoll([&l](const QString& zeile) {
             if (zeile.startsWith(QLatin1String("gesendet: ")) && l.pid) {
-                ::kill(static_cast<pid_t>(l.pid.load()), SIGKILL);
+                ::kill(l.pid.load(), SIGKILL);
                 l.pid = 0;
             }
         });
@@ -172,7 +198,7 @@ void TestAbsturz::absturz() {
         l.maschine.SetAckVerlieren(1);
         l.maschine.SetProtokoll([&l](const QString& zeile) {
             if (zeile == QLatin1String("ACK verloren") && l.pid) {
-                ::kill(static_cast<pid_t>(l.pid.load()), SIGKILL);
+                ::kill(l.pid.load(), SIGKILL);
                 l.pid = 0;
             }
         });
@@ -183,10 +209,9 @@ void TestAbsturz::absturz() {
         QTRY_VERIFY_WITH_TIMEOUT(l.maschine.Anzahl("gesendet") > gesendet, 5000);
         const sim::Ereignis aus = l.maschine.Ereignisse().last();
         std::this_thread::sleep_until(aus.zeit + 150ms);
-        ::kill(static_cast<pid_t>(l.kind.processId()), SIGKILL);
+        ::kill(l.kind, SIGKILL);
     }
-    QVERIFY(l.kind.waitForFinished(10000));
-    QCOMPARE(l.kind.exitStatus(), QProcess::CrashExit);
+    QVERIFY(l.Getoetet());
     const int quittiert = l.maschine.Anzahl("abgeholt");
     l.maschine.SetProtokoll({});
 

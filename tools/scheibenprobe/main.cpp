@@ -8,6 +8,7 @@
 #include "core/finaldaten.h"
 #include "core/konfiguration.h"
 #include "core/plattform.h"
+#include "core/signalwaechter.h"
 #include "core/text1252.h"
 #include "target/scheibenfenster.h"
 
@@ -16,7 +17,6 @@
 #include <QDir>
 #include <QTimer>
 
-#include <csignal>
 #include <cstdio>
 
 using namespace tarvik;
@@ -58,8 +58,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    std::signal(SIGTERM, [](int) { QCoreApplication::quit(); });
     QApplication app(argc, argv);
+    // SIGTERM ends it as closing the window would: the window hides and writes its files.
+    Signalwaechter waechter;
+    QObject::connect(&waechter, &Signalwaechter::BeendenAngefordert, &app, &QCoreApplication::quit);
     const QString ordner = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
     QDir::setCurrent(ordner);
 
