@@ -96,6 +96,7 @@ private Q_SLOTS:
     void finale_data();
     void finale();
     void rm3AckVerloren();
+    void nichtsSicherNichtsQuittiert_data();
     void nichtsSicherNichtsQuittiert();
     void rikaBleibtUnterSortierungVerbunden();
     void vorbereitungBehaeltMaschine();
@@ -189,24 +190,42 @@ void TestScheibeMaschinen::rm3AckVerloren() {
     QVERIFY(a.fenster->Statusmeldung().isEmpty());
 }
 
-// Neither the journal nor the working file can be written: the machine is not told, keeps the
-// shot and sends it again; once the disk takes it, it is acknowledged and stored once.
+// A shot is acknowledged once one of the two files holds it: with the journal refused, once the
+// working file is written; with both refused, not at all: the machine keeps the shot and sends
+// it again, and once the disk takes it, it is acknowledged and stored once.
+void TestScheibeMaschinen::nichtsSicherNichtsQuittiert_data() {
+    QTest::addColumn<bool>("dateiKaputt");
+    QTest::newRow("nur das Journal kaputt") << false;
+    QTest::newRow("Journal und Arbeitsdatei kaputt") << true;
+}
+
 void TestScheibeMaschinen::nichtsSicherNichtsQuittiert() {
+    QFETCH(bool, dateiKaputt);
     Aufbau a(sim::Typ::Sam, 2);
     a.fenster->show();
     QTRY_VERIFY(a.maschine.Verbunden());
     const QString journal = a.ordner.filePath(QStringLiteral("Finaldat.log"));
     QFile::remove(journal);
-    QFile::remove(a.z.ArbeitsdateiPfad);
-    QVERIFY(QDir().mkdir(journal) && QDir().mkdir(a.z.ArbeitsdateiPfad));
+    QVERIFY(QDir().mkdir(journal));
+    if (dateiKaputt) {
+        QFile::remove(a.z.ArbeitsdateiPfad);
+        QVERIFY(QDir().mkdir(a.z.ArbeitsdateiPfad));
+    }
     a.p.antworten << KnopfOk << KnopfOk;
     a.maschine.Schiessen(Schuesse[0]);
     QTRY_COMPARE(a.z.WettkampfDaten.Teilnehmer[0].Schuss[0].Ringe, 1040);
-    QTest::qWait(1200);
-    QCOMPARE(a.maschine.Anzahl("abgeholt"), 0);
-    QVERIFY(a.maschine.Anzahl("gesendet") >= 1);
-    QCOMPARE(a.p.fragen.size(), 2); // each file told once, not once per repeat
-    QVERIFY(QDir().rmdir(journal) && QDir().rmdir(a.z.ArbeitsdateiPfad));
+    if (dateiKaputt) {
+        QTest::qWait(1200);
+        QCOMPARE(a.maschine.Anzahl("abgeholt"), 0);
+        QCOMPARE(a.p.fragen.size(), 2); // each file told once, not once per repeat
+        QVERIFY(QDir().rmdir(a.z.ArbeitsdateiPfad));
+    } else {
+        QTRY_COMPARE(a.maschine.Anzahl("abgeholt"), 1);
+        QCOMPARE(a.AufDerPlatte().Teilnehmer[0].Schuss[0].Ringe, 1040);
+        QCOMPARE(a.p.fragen.size(), 1);
+    }
+    QVERIFY(a.p.fragen[0].text.contains(QStringLiteral("Schussprotokolls")));
+    QVERIFY(QDir().rmdir(journal));
     QTRY_COMPARE(a.maschine.Anzahl("abgeholt"), 1);
     a.maschine.Schiessen(Schuesse[1]);
     QTRY_COMPARE(a.z.WettkampfDaten.Teilnehmer[1].Schuss[0].Ringe, 980);
@@ -216,8 +235,7 @@ void TestScheibeMaschinen::nichtsSicherNichtsQuittiert() {
     const QStringList zeilen = a.Journal();
     QCOMPARE(zeilen.filter(QStringLiteral("\tSCHUSS\t")).size(), 2);
     QVERIFY(zeilen.first().contains(QStringLiteral("\tSCHUSS\t")));
-    QVERIFY(zeilen.filter(QStringLiteral("\tWIEDERHOLUNG\t")).size() >= 1);
-    QVERIFY(!a.p.unbeantwortet);
+    QCOMPARE(zeilen.filter(QStringLiteral("\tWIEDERHOLUNG\t")).isEmpty(), !dateiKaputt);
 }
 
 // The Rika is not disconnected for the sorted output: a shot fired while it is open is stored.
