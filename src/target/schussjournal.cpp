@@ -343,6 +343,8 @@ Nachtrag JournalNachtragen(Zustand& z, const QByteArray& journal) {
                 ablehnen(i, QStringLiteral("anderes Finale"));
                 continue;
             }
+            // A slot that holds anything else was typed in since: the operator's value stays,
+            // and nothing needs telling.
             TSchuss& ziel = z.WettkampfDaten.Teilnehmer[slot->teilnehmer].Schuss[slot->schuss];
             if (Gleich(ziel, vorher.value_or(TSchuss{}))) {
                 ziel.Ringe = 0;
@@ -350,9 +352,6 @@ Nachtrag JournalNachtragen(Zustand& z, const QByteArray& journal) {
                 ziel.Y = 0;
                 ziel.LageGueltig = 0;
                 ++n.geloescht;
-            } else if (!Gleich(ziel, TSchuss{})) {
-                ablehnen(i, QStringLiteral("%1 inzwischen anders belegt")
-                                .arg(SlotText(z, slot->teilnehmer, slot->schuss)));
             }
             continue;
         }

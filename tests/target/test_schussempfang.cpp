@@ -458,6 +458,10 @@ void TestSchussempfang::nachtragen_data() {
         << a << 700 << 0
         << QStringList{QStringLiteral("Zeile 1: Tln 1 (Schütze 1) E 1 inzwischen anders belegt")}
         << 700 << true;
+    QTest::newRow("geloescht, danach im Raster getippt")
+        << Zeile("-", "GELOESCHT",
+                 QStringLiteral("Tln 1 (Schütze 1) E 1: vorher Ringe 1040 X 1 Y 2 Lage 1"))
+        << 700 << 0 << QStringList{} << 700 << false;
     QTest::newRow("danach geloescht")
         << a + Zeile("-", "GELOESCHT",
                      QStringLiteral("Tln 1 (Schütze 1) E 1: vorher Ringe 1040 X 1 Y 2 Lage 1"))
