@@ -99,7 +99,8 @@ std::optional<QString> JournalTextLesen(const QString& journalText);
 // Replays the journal's lines after its last GESICHERT onto z (the working file's image): a
 // SCHUSS line whose slot still holds the value it replaced takes its new value, a slot that
 // holds the new value already is left, anything else is refused with a note; a GELOESCHT line
-// clears a slot that still holds the deleted value. Lines of another final, cut in the middle or with a broken value are refused.
+// clears a slot that still holds the deleted value. Lines of another final, cut in the middle or
+// with a broken value are refused.
 Nachtrag JournalNachtragen(Zustand& z, const QByteArray& journal);
 
 // "2 Schüsse aus dem Schussprotokoll übernommen: …" and the refused lines; empty when there is
