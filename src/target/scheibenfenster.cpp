@@ -469,6 +469,9 @@ void TFormScheibe::Melden(const QString& text) {
 // ---- showing and hiding
 
 void TFormScheibe::FormShow() {
+    // What the journal holds but the working file lost goes in before the cursor is placed
+    // and before the machine is connected.
+    SchussprotokollNachtragen();
     m_z.Konfiguration.Maschine.Hundertstel = 0;
     const bool alle = m_z.Konfiguration.Vorgaben.AlleEinschuesse > 0;
     m_alleEinschuesse->setChecked(alle);
@@ -481,8 +484,6 @@ void TFormScheibe::FormShow() {
             if (!name.isEmpty()) m_comboTln->addItem(QString::asprintf("%2d ", t.StartNr) + name);
         }
     }
-    m_journal.SetPfad(Schussjournal::PfadZu(m_z.ArbeitsdateiPfad));
-    SchussprotokollNachtragen();
     std::tie(m_z.AktTeilnehmer, m_z.AktSchuss) = FortsetzPosition(m_z);
     PositionAnzeigen();
     const int typ = m_z.Konfiguration.Maschine.MaschinenTyp;
@@ -492,6 +493,7 @@ void TFormScheibe::FormShow() {
             .arg(MaschinenName(typ), TextLesen(m_z.Konfiguration.Maschine.ComPort)));
     EinschuesseZeichnen();
     m_p.WarteCursor(false);
+    m_journal.SetPfad(Schussjournal::PfadZu(m_z.ArbeitsdateiPfad));
 }
 
 void TFormScheibe::FormActivate() {
