@@ -137,6 +137,11 @@ QList<Fensterbauer> AlleFenster(std::optional<quint16> live) {
                                                              "nicht gespeichert")
                                                   .arg(text));
                     });
+            // Shots the journal holds but the working file lost go in at start-up, before the
+            // operator types anything; the main window is on screen by then.
+            QTimer::singleShot(0, *scheibe, [fenster = QPointer<TFormScheibe>(*scheibe)] {
+                if (fenster) fenster->SchussprotokollNachtragen();
+            });
             if (*ergebnisse)
                 (*ergebnisse)->setScheibeOeffnen([fenster = QPointer<TFormScheibe>(*scheibe)] {
                     if (fenster) fenster->exec();

@@ -14,7 +14,10 @@
 #include <QString>
 
 #include <atomic>
+#include <condition_variable>
+#include <functional>
 #include <initializer_list>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -33,6 +36,7 @@ enum BriefArt : int {
     kBriefFehler = 2,       // wert: an OnError code
     kBriefEdit = 3,         // RM III: build the edit answer
     kBriefWiederholung = 4, // RM III: text is a shot line that repeated the one before
+    kBriefQuittiert = 5,    // text: a record the machine was just told we have
     kBriefEmpfang = 10,     // older RM III: bytes are waiting
     kBriefDsr = 11,         // older RM III: wert is the new DSR state
     kBriefZeitablauf = 12,  // older RM III: wert is the number of the DSR timeout that fired
@@ -61,9 +65,21 @@ public:
     const serial::LineSettings& Leitung() const { return m_leitung; }
     serial::Port& Schnittstelle() { return m_port; }
 
+    // The machine is told "received" (RM III ACK, Rika 0x0C, SAM ACK) only for a record that is
+    // safe. With SetQuittungAbwarten(true) the OnData (and OnWiederholung) handler decides: it
+    // calls Quittieren(true) once the record is on disk, Quittieren(false) when it could not be
+    // stored; a record left undecided counts as not stored. The machine keeps a record it was
+    // not told about and sends it again. Without it, a record is acknowledged as soon as it was
+    // handed to the handlers (a program that only shows what the machine sends). Main thread.
+    void SetQuittungAbwarten(bool an) { m_quittungAbwarten = an; }
+    bool QuittungAbwarten() const { return m_quittungAbwarten; }
+    void Quittieren(bool dauerhaft);
+
 Q_SIGNALS:
     void OnData(tarvik::TCustomComPort* Sender, const QString& Data);
     void OnError(tarvik::TCustomComPort* Sender, int ErrorCode);
+    // A record delivered by OnData was acknowledged to the machine: it will not come again.
+    void OnQuittiert(tarvik::TCustomComPort* Sender, const QString& Data);
 
 protected:
     TCustomComPort(const serial::LineSettings& leitung, QObject* parent);
@@ -77,6 +93,15 @@ protected:
     void Post(Brief brief) { m_briefkasten.Einwerfen(std::move(brief)); }
     void PostDaten(const QByteArray& text) { Post({kBriefDaten, text, 0}); }
     void PostFehler(int code) { Post({kBriefFehler, {}, code}); }
+    // A record that waits for the main thread's verdict; its number for SatzAbwarten.
+    int PostSatz(int art, const QByteArray& text);
+    // Worker: blocks until the main thread decided on record nr (true: tell the machine) or
+    // the port is being closed (nullopt).
+    std::optional<bool> SatzAbwarten(int nr);
+    // Main thread: hands a record letter to its handlers (aussenden emits) and settles it.
+    void SatzZustellen(const Brief& brief, const std::function<void()>& aussenden);
+    // Main thread: the verdict on a record; the RM III sends its ACK from here.
+    virtual void SatzEntschieden(const Brief& brief, bool dauerhaft);
 
     bool m_afterOpenAngehaengt = true;
     bool m_beforeCloseAngehaengt = true;
@@ -90,6 +115,16 @@ protected:
 private:
     QString m_portName = QStringLiteral("COM1");
     serial::LineSettings m_leitung;
+
+    bool m_quittungAbwarten = false;
+    const Brief* m_zustellung = nullptr; // the record being delivered (main thread)
+    bool m_entschieden = false;
+    std::atomic<int> m_satzNr{0};
+    std::mutex m_satzMutex;
+    std::condition_variable m_satzCv;
+    int m_entschiedenNr = 0;
+    bool m_entschiedenWert = false;
+    bool m_satzStop = false;
 };
 
 // Marks a running Test, also when opening throws.

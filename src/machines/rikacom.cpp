@@ -106,19 +106,25 @@ void TRikaComThread::Execute() {
         while (k.bytesWaiting() > 0 && ReadByte(m_a.antwortGrenze)) {
         }
 
-    auto naechsterPoll = Clock::now();
+    bool pauseVorher = false;
     while (!Ende()) {
         if (!SendQueuedCommand()) break;
-        const auto jetzt = Clock::now();
-        if (naechsterPoll > jetzt) {
-            const Wait p = k.pause(std::chrono::duration_cast<milliseconds>(naechsterPoll - jetzt));
+        if (pauseVorher) {
+            const Wait p = k.pause(TRikaCom::kPollAbstand);
             if (p == Wait::Lost) m_verloren = true;
             if (p != Wait::Timeout) break;
         }
         k.write(QByteArrayView(&kSyn, 1));
-        naechsterPoll = Clock::now() + TRikaCom::kPollAbstand;
+        // The machine answers within the poll's pause: SYN, sleep, read what came, so that a
+        // silent machine costs one wake-up per poll. An answer that took longer is waited for,
+        // and the pause then comes before the next SYN.
+        const auto gesendet = Clock::now();
+        const Wait p = k.pause(TRikaCom::kPollAbstand);
+        if (p == Wait::Lost) m_verloren = true;
+        if (p != Wait::Timeout) break;
         const std::optional<unsigned char> antwort = ReadByte(serial::kNoLimit);
         if (!antwort) break;
+        pauseVorher = Clock::now() - gesendet > TRikaCom::kPollAbstand + milliseconds(3);
         if (*antwort != kSoh) continue;
 
         QByteArray satz;
@@ -136,9 +142,19 @@ void TRikaComThread::Execute() {
         }
         if (!ganz) break;           // cut short by closing: the machine keeps it and sends it again
         ReadByte(serial::kNoLimit); // the check byte, not verified
-        if (!zuLang) Deliver(satz);
+        if (!zuLang) {
+            Deliver(satz);
+            const std::optional<bool> genommen = m_a.abwarten ? m_a.abwarten() : true;
+            if (!genommen) break; // closing: the machine keeps the record and sends it again
+            if (!*genommen) {
+                // Not safe: not taken, the machine reports it again at a later poll.
+                pauseVorher = true;
+                continue;
+            }
+        }
         if (m_verloren) break;
         k.write(QByteArrayView(&kGenommen, 1));
+        if (!zuLang && m_a.quittiert) m_a.quittiert(satz);
     }
     if (!m_verloren) k.write(QByteArrayView(&kSchliessen, 1));
 }
@@ -170,10 +186,13 @@ void TRikaCom::OnAfterOpenEvent() {
         std::lock_guard lock(m_befehleMutex);
         m_befehle.clear();
     }
-    m_worker = std::make_unique<TRikaComThread>(
-        TRikaComThread::Anschluss{m_port, [this](const QByteArray& satz) { PostDaten(satz); },
-                                  [this](int code) { PostFehler(code); },
-                                  [this] { return NaechsterBefehl(); }, m_antwortGrenze});
+    m_worker = std::make_unique<TRikaComThread>(TRikaComThread::Anschluss{
+        m_port, [this](const QByteArray& satz) { m_satz = PostSatz(kBriefDaten, satz); },
+        [this](int code) { PostFehler(code); }, [this] { return NaechsterBefehl(); },
+        m_antwortGrenze, [this] { return SatzAbwarten(m_satz); },
+        [this](const QByteArray& satz) {
+            Post({kBriefQuittiert, satz, 0});
+        }});
     m_worker->Start();
     m_einstellungen.SendAll();
 }

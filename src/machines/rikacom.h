@@ -2,7 +2,8 @@
 // TRikaCom: the Rika SAG 2, version 2.01.
 //
 // TRikaComThread opens the conversation (0xD3), then polls with SYN; a record between SOH
-// and EOT goes to OnData, each CR replaced by ";". Settings are short ESC commands, sent one
+// and EOT goes to OnData, each CR replaced by ";", and is taken (0x0C) only once the main
+// thread has it safe (SetQuittungAbwarten). Settings are short ESC commands, sent one
 // per polling cycle; all five go out again at every open.
 
 #include "comport.h"
@@ -65,6 +66,11 @@ public:
         std::function<void(int)> fehler;                   // an OnError code
         std::function<std::optional<QByteArray>()> befehl; // next queued command, no waiting
         std::chrono::milliseconds antwortGrenze;           // for the answer to 0xD3
+        // After each record: blocks until it is decided whether the machine is told it was
+        // taken (true), kept for a new attempt (false), or the port closes (nullopt). Empty:
+        // always taken.
+        std::function<std::optional<bool>()> abwarten = {};
+        std::function<void(const QByteArray&)> quittiert = {}; // 0x0C for a record went out
     };
 
     explicit TRikaComThread(Anschluss anschluss) : m_a(std::move(anschluss)) {}
@@ -125,6 +131,7 @@ private:
 
     TRikaConfig m_einstellungen{this};
     std::unique_ptr<TRikaComThread> m_worker; // main thread only
+    int m_satz = 0;                           // the worker's last record: worker only
     std::mutex m_befehleMutex;
     std::deque<QByteArray> m_befehle;
     std::chrono::milliseconds m_antwortGrenze = kAntwortGrenze;

@@ -363,10 +363,12 @@ void TRm3WinCom::EmpfangVerarbeiten(QByteArrayView bytes) {
             m_zeile.append(b);
             continue;
         }
-        m_port.writeAhead(kAck);
         QByteArray zeile = std::move(m_zeile);
         m_zeile.clear();
         zeile.chop(1); // the check character
+        // A shot line is acknowledged once it is safe (SatzEntschieden); every other line at
+        // once, so the machine's own conversation (settings, edit answer) keeps its pace.
+        if (!zeile.startsWith("SCH=")) m_port.writeAhead(kAck);
         ZeileVerarbeiten(zeile);
     }
 }
@@ -377,7 +379,7 @@ void TRm3WinCom::ZeileVerarbeiten(const QByteArray& zeile) {
                               jetzt - m_letzteZeit <= kWiederholungFenster;
     if (wiederholung) {
         // Measured from the first copy, so that a line cannot hold itself back for ever.
-        Post({kBriefWiederholung, zeile, 0});
+        PostSatz(kBriefWiederholung, zeile);
         return;
     }
     // A copy of its own: the line itself is shared with the letter the main thread frees.
@@ -401,8 +403,12 @@ void TRm3WinCom::ZeileVerarbeiten(const QByteArray& zeile) {
             eintrag.Ringwert = Text1252(zweites < 0 ? danach : danach.left(zweites));
         }
         eintrag.Status = zeile.endsWith('G') ? QLatin1Char('U') : QLatin1Char('V');
-        std::lock_guard lock(m_editMutex);
-        m_editListe.append(eintrag);
+        {
+            std::lock_guard lock(m_editMutex);
+            m_editListe.append(eintrag);
+        }
+        PostSatz(kBriefDaten, zeile);
+        return;
     }
     Sync(zeile);
 }
@@ -411,9 +417,17 @@ void TRm3WinCom::SyncWindowProc(const Brief& brief) {
     if (brief.art == kBriefEdit)
         ProcessEdit();
     else if (brief.art == kBriefWiederholung)
-        Q_EMIT OnWiederholung(this, Text1252(brief.text));
+        SatzZustellen(brief, [&] { Q_EMIT OnWiederholung(this, Text1252(brief.text)); });
     else
         TCustomComPort::SyncWindowProc(brief);
+}
+
+void TRm3WinCom::SatzEntschieden(const Brief& brief, bool dauerhaft) {
+    TCustomComPort::SatzEntschieden(brief, dauerhaft);
+    // Without the ACK the machine sends the line again; the repeat is decided the same way.
+    if (!dauerhaft || !Connected()) return;
+    m_port.writeAhead(kAck);
+    Q_EMIT OnQuittiert(this, Text1252(brief.text));
 }
 
 void TRm3WinCom::ProcessEdit() {

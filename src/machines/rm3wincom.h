@@ -2,14 +2,15 @@
 // TRm3WinCom: the Disag RM III started with its Windows start disk.
 //
 // Sending runs on TRm3WinSendThread, one message at a time with the ENQ/STX/ACK handshake.
-// Receiving runs on the port's event thread: every line is acknowledged at once and posted
-// to the main thread for OnData; "SCH=" lines feed the edit list, "WSC=-" asks for the edit
-// answer, which is built on the main thread (OnEdit) and sent back by the worker.
+// Receiving runs on the port's event thread: every line is posted to the main thread for
+// OnData; a shot line is acknowledged from the main thread once it is safe, any other at once;
+// "SCH=" lines feed the edit list, "WSC=-" asks for the edit answer, which is built on the main
+// thread (OnEdit) and sent back by the worker.
 //
 // The machine sends a line again when its ACK comes late or not at all (up to 10 times, 0.2 s
 // apart), which is what happens whenever the worker was busy sending. A "SCH=" line equal to
-// the line before it within kWiederholungFenster is such a repeat: it is acknowledged, but not
-// delivered as OnData a second time; OnWiederholung tells about it instead.
+// the line before it within kWiederholungFenster is such a repeat: it is not delivered as
+// OnData a second time; OnWiederholung tells about it instead, and decides its ACK.
 
 #include "comport.h"
 
@@ -183,9 +184,18 @@ public:
 
     // For tests: the clock the repeat window is measured with. Set it while not connected.
     void SetUhr(std::function<Uhr::time_point()> uhr) { m_uhr = std::move(uhr); }
+    // The line before and when it came, as a journal of an earlier run knows it, so that the
+    // repeat window also holds across a restart. Only while not connected.
+    void SetLetzteZeile(const QByteArray& zeile, Uhr::time_point zeit) {
+        if (Connected()) return;
+        m_letzteZeile = zeile;
+        m_letzteZeit = zeit;
+    }
+    Uhr::time_point Jetzt() const { return m_uhr ? m_uhr() : Uhr::now(); }
 
 Q_SIGNALS:
-    // A shot line that repeated the one before it; it was acknowledged and not delivered.
+    // A shot line that repeated the one before it; not delivered as OnData. Its ACK is decided
+    // as for OnData (Quittieren).
     void OnWiederholung(tarvik::TRm3WinCom* Sender, const QString& Data);
     // During the edit answer, for each shot the handler has not seen; it may change Ringwert.
     void OnEdit(tarvik::TRm3WinCom* Sender, int Schussnr, QString& Ringwert);
@@ -194,6 +204,7 @@ protected:
     void OnAfterOpenEvent() override;
     void OnBeforeCloseEvent() override;
     void SyncWindowProc(const Brief& brief) override;
+    void SatzEntschieden(const Brief& brief, bool dauerhaft) override;
 
 private:
     friend class TRm3WinSendThread;

@@ -33,14 +33,26 @@ std::optional<unsigned char> TSamComThread::ReadByte(bool limited) {
 }
 
 void TSamComThread::Execute() {
+    using Clock = std::chrono::steady_clock;
     serial::Channel& k = m_a.kanal;
     k.write(QByteArrayView(&kOeffnen, 1));
+    bool pauseVorher = true;
     while (!Ende()) {
+        if (pauseVorher) {
+            const Wait p = k.pause(TSamCom::kPollPause);
+            if (p == Wait::Lost) m_verloren = true;
+            if (p != Wait::Timeout) break;
+        }
+        k.write(QByteArrayView(&kEnq, 1));
+        // The answer comes within the poll's pause, so that the pause is the only wake-up of a
+        // silent machine's poll: ENQ, sleep, read what came. Only an answer that took longer
+        // than the pause is waited for, and then the pause comes before the next ENQ.
+        const auto gesendet = Clock::now();
         const Wait p = k.pause(TSamCom::kPollPause);
         if (p == Wait::Lost) m_verloren = true;
         if (p != Wait::Timeout) break;
-        k.write(QByteArrayView(&kEnq, 1));
         const std::optional<unsigned char> antwort = ReadByte(true);
+        pauseVorher = Clock::now() - gesendet > TSamCom::kPollPause + std::chrono::milliseconds(3);
         if (!antwort || *antwort != kStx) continue; // NAK, anything else, or silence
 
         QByteArray satz;
@@ -59,12 +71,28 @@ void TSamComThread::Execute() {
         if (!ganz) break; // cut short by closing: not acknowledged, the machine sends it again
         ReadByte(false);  // two check bytes, not verified
         ReadByte(false);
-        if (!zuLang) Deliver(satz);
+        const auto angekommen = Clock::now();
+        if (!zuLang) {
+            Deliver(satz);
+            const std::optional<bool> genommen = m_a.abwarten ? m_a.abwarten() : true;
+            if (!genommen) break; // closing: the machine keeps the record and sends it again
+            if (!*genommen) {
+                // Not safe: no ACK, the machine sends the record again at a later poll.
+                pauseVorher = false;
+                if (k.pause(TSamCom::kAckPause) != Wait::Timeout) break;
+                continue;
+            }
+        }
         if (m_verloren) break;
-        // The acknowledgement follows after its pause, or at once when closing: a record
-        // that was delivered must not come a second time.
-        if (k.pause(TSamCom::kAckPause) == Wait::Lost) break;
+        // The acknowledgement follows its pause after the record, or at once when closing: a
+        // record that is safe need not come a second time.
+        const auto rest = angekommen + TSamCom::kAckPause - Clock::now();
+        if (rest > Clock::duration::zero() &&
+            k.pause(std::chrono::ceil<std::chrono::milliseconds>(rest)) == Wait::Lost)
+            break;
         k.write(QByteArrayView(&kAck, 1));
+        if (!zuLang && m_a.quittiert) m_a.quittiert(satz);
+        pauseVorher = true;
     }
     if (!m_verloren) k.write(QByteArrayView(&kSchliessen, 1));
 }
@@ -76,9 +104,13 @@ TSamCom::~TSamCom() {
 }
 
 void TSamCom::OnAfterOpenEvent() {
-    m_worker = std::make_unique<TSamComThread>(
-        TSamComThread::Anschluss{m_port, [this](const QByteArray& satz) { PostDaten(satz); },
-                                 [this](int code) { PostFehler(code); }, m_antwortGrenze});
+    m_worker = std::make_unique<TSamComThread>(TSamComThread::Anschluss{
+        m_port, [this](const QByteArray& satz) { m_satz = PostSatz(kBriefDaten, satz); },
+        [this](int code) { PostFehler(code); }, m_antwortGrenze,
+        [this] { return SatzAbwarten(m_satz); },
+        [this](const QByteArray& satz) {
+            Post({kBriefQuittiert, satz, 0});
+        }});
     m_worker->Start();
 }
 

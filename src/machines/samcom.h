@@ -3,7 +3,8 @@
 //
 // TSamComThread opens with 0xB2 and polls with ENQ every 10 ms; NAK means nothing to report,
 // STX starts a record that ends with ETB and two check bytes. The record goes to OnData with
-// each CR replaced by ";" and is acknowledged 300 ms later.
+// each CR replaced by ";" and is acknowledged 300 ms after it came, and never before the main
+// thread has it safe (SetQuittungAbwarten).
 
 #include "comport.h"
 
@@ -21,6 +22,11 @@ public:
         std::function<void(const QByteArray&)> deliver; // one record
         std::function<void(int)> fehler;                // an OnError code
         std::chrono::milliseconds antwortGrenze;        // for the answer to a poll
+        // After each record: blocks until it is decided whether the machine is told it was
+        // taken (true), kept for a new attempt (false), or the port closes (nullopt). Empty:
+        // always taken.
+        std::function<std::optional<bool>()> abwarten = {};
+        std::function<void(const QByteArray&)> quittiert = {}; // the ACK for a record went out
     };
 
     explicit TSamComThread(Anschluss anschluss) : m_a(std::move(anschluss)) {}
@@ -69,6 +75,7 @@ protected:
 
 private:
     std::unique_ptr<TSamComThread> m_worker; // main thread only
+    int m_satz = 0;                          // the worker's last record: worker only
     std::chrono::milliseconds m_antwortGrenze = kAntwortGrenze;
 };
 

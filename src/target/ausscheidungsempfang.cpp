@@ -101,7 +101,7 @@ QString StellenZeile(const Ausscheidungsfinale& f, const AFStelle& s) {
 bool AFGespeichertJournalieren(Schussjournal& j, const Ausscheidungsfinale& f,
                                const QString& maschine, const QString& text,
                                const AFSpeicherung& s) {
-    QString inhalt = Sichtbar(text) + QStringLiteral(" -> ") + StellenZeile(f, s.stelle) +
+    QString inhalt = JournalText(text) + QStringLiteral(" -> ") + StellenZeile(f, s.stelle) +
                      QStringLiteral(": ") + AFSchussWerte(s.nachher) + QStringLiteral("; vorher ") +
                      AFSchussWerte(s.vorher);
     if (s.maschinenschussErsetzt) inhalt += QStringLiteral("; Maschinenschuss ersetzt");

@@ -7,6 +7,7 @@
 #include "core/aenderungen.h"
 #include "core/finaldaten.h"
 #include "core/oberflaeche.h"
+#include "core/dateihilfen.h"
 #include "core/tastenvorschau.h"
 #include "core/text1252.h"
 #include "machines/rikacom.h"
@@ -208,6 +209,14 @@ TFormScheibe::TFormScheibe(Zustand& z, Plattform& p, QWidget* eltern)
     connect(m_rika.get(), &TCustomComPort::OnError, this, &TFormScheibe::RikaCom1Error);
     connect(m_sam.get(), &TCustomComPort::OnError, this, &TFormScheibe::SamCom1Error);
     connect(m_rm3.get(), &TRm3WinCom::OnWiederholung, this, &TFormScheibe::Rm3WinCom1Wiederholung);
+    for (TCustomComPort* k :
+         std::array<TCustomComPort*, 3>{m_rm3.get(), m_rika.get(), m_sam.get()}) {
+        k->SetQuittungAbwarten(true);
+        connect(k, &TCustomComPort::OnQuittiert, this, &TFormScheibe::MaschineQuittiert);
+    }
+    m_sichern = [this](const Speicherung& s) {
+        return FinaleGeaendert(m_z, m_p, Aenderung::Maschinenschuss, s.teilnehmer, s.schuss);
+    };
 
     connect(m_naechsterTln, &QPushButton::clicked, this, &TFormScheibe::NaechsterTlnClick);
     connect(m_vorherigerTln, &QPushButton::clicked, this, &TFormScheibe::VorherigerTlnClick);
@@ -514,6 +523,9 @@ void TFormScheibe::Melden(const QString& text) {
 // ---- showing and hiding
 
 void TFormScheibe::FormShow() {
+    // What the journal holds but the working file lost goes in before the cursor is placed
+    // and before the machine is connected.
+    SchussprotokollNachtragen();
     m_z.Konfiguration.Maschine.Hundertstel = 0;
     const bool alle = m_z.Konfiguration.Vorgaben.AlleEinschuesse > 0;
     m_alleEinschuesse->setChecked(alle);
@@ -775,9 +787,10 @@ void TFormScheibe::LoeschenClick() {
 // ---- receiving
 
 void TFormScheibe::SchussSpeichern(const Maschinenschuss& schuss, const QString& maschine,
-                                   const QString& text) {
+                                   const QString& text,
+                                   const std::function<void(bool)>& quittieren) {
     if (m_z.Ausscheidung) {
-        AFSchussSpeichern(schuss, maschine, text);
+        AFSchussSpeichern(schuss, maschine, text, quittieren);
         return;
     }
     const Speicherung s = SchussSchreiben(m_z, schuss);
@@ -789,11 +802,20 @@ void TFormScheibe::SchussSpeichern(const Maschinenschuss& schuss, const QString&
     if (!s.gespeichert) {
         m_journal.NichtGespeichert(maschine, text, QStringLiteral("kein Teilnehmer"));
         Melden(QStringLiteral("Schuss nicht gespeichert: es gibt keinen Teilnehmer."));
+        // Nothing could ever store it; a machine that kept it would only send it again.
+        if (quittieren) quittieren(true);
         return;
     }
-    // Journal first: it is the cheaper write, and it holds the shot should the other fail.
-    m_journal.Gespeichert(m_z, maschine, text, s);
-    FinaleGeaendert(m_z, m_p, Aenderung::Maschinenschuss, s.teilnehmer, s.schuss);
+    m_offen.insert(maschine, JournalText(text));
+    m_offenWiederholt = false;
+    m_offenSlot = s;
+    // The journal line first: one synced append, the quickest way to the disk, so the
+    // machine hears back long before it would send the shot again. The working file follows.
+    const bool imJournal = m_journal.Gespeichert(m_z, maschine, text, s);
+    if (imJournal && quittieren) quittieren(true);
+    const bool gesichert = m_sichern(s);
+    if (!imJournal && quittieren) quittieren(gesichert);
+    if (gesichert && imJournal) m_journal.Gesichert();
     ListenAufCursor();
     KnoepfeAufCursor();
     ScheibeWaehlen(m_z.AktTeilnehmer);
@@ -809,15 +831,46 @@ void TFormScheibe::SchussSpeichern(const Maschinenschuss& schuss, const QString&
     }
 }
 
-void TFormScheibe::DatenVerarbeiten(int maschinenTyp, const QString& text) {
+void TFormScheibe::WiederholungVerarbeiten(TCustomComPort* sender, const QString& maschine,
+                                           const QString& text) {
+    // While the disk refuses, the machine may send the record many times: one line for them
+    // is enough, the others only try to bring the waiting lines to the disk.
+    bool sicher = true;
+    if (m_journal.Ausstehend() == 0 || !m_offenWiederholt) {
+        m_offenWiederholt = true;
+        sicher = m_journal.Wiederholung(maschine, text);
+    } else {
+        sicher = m_journal.Nachholen();
+    }
+    // The first copy is stored in memory; it is safe once its journal line or the working
+    // file reached the disk, which may only now succeed. The elimination final counts only its
+    // own file (its journal lines are not replayed).
+    if (m_z.Ausscheidung)
+        sicher = FinaleGeaendert(m_z, m_p, Aenderung::Maschinenschuss);
+    else if (!sicher)
+        sicher = m_sichern(m_offenSlot);
+    if (sender) sender->Quittieren(sicher);
+}
+
+void TFormScheibe::DatenVerarbeiten(TCustomComPort* sender, int maschinenTyp, const QString& text) {
     const QString maschine = MaschinenName(maschinenTyp);
     // Numbers are read with "." whatever the locale, so there is no separator to switch.
     const Lesung l = MaschinentextLesen(maschinenTyp, text);
     switch (l.art) {
     case Lesung::Art::Schuss:
+        // The machine sends a record again only when it was never told it arrived; a second
+        // real shot with the same value and position comes only after that acknowledgement,
+        // which clears m_offen (MaschineQuittiert) before the mailbox hands on anything the
+        // machine sent later. So identical real shots both count.
+        if (m_offen.value(maschine) == JournalText(text)) {
+            WiederholungVerarbeiten(sender, maschine, text);
+            return;
+        }
         if (l.schuss.Frage) m_p.Spielen(Klang::Frage);
-        SchussSpeichern(l.schuss, maschine, text);
-        break;
+        SchussSpeichern(l.schuss, maschine, text, [sender](bool sicher) {
+            if (sender) sender->Quittieren(sicher);
+        });
+        return;
     case Lesung::Art::Fehler:
         m_journal.Umwandlungsfehler(maschine, text, l.fehler);
         m_p.Ausnahme(this, l.fehler);
@@ -833,22 +886,74 @@ void TFormScheibe::DatenVerarbeiten(int maschinenTyp, const QString& text) {
         m_journal.NichtGespeichert(maschine, text, {});
         break;
     }
+    // A text that stores no shot is taken as it is: sending it again could not change that.
+    if (sender) sender->Quittieren(true);
 }
 
-void TFormScheibe::Rm3WinCom1Data(TCustomComPort*, const QString& Data) {
-    DatenVerarbeiten(0, Data);
+void TFormScheibe::Rm3WinCom1Data(TCustomComPort* Sender, const QString& Data) {
+    DatenVerarbeiten(Sender, 0, Data);
 }
 
-void TFormScheibe::RikaCom1Data(TCustomComPort*, const QString& Data) {
-    DatenVerarbeiten(1, Data);
+void TFormScheibe::RikaCom1Data(TCustomComPort* Sender, const QString& Data) {
+    DatenVerarbeiten(Sender, 1, Data);
 }
 
-void TFormScheibe::SamCom1Data(TCustomComPort*, const QString& Data) {
-    DatenVerarbeiten(2, Data);
+void TFormScheibe::SamCom1Data(TCustomComPort* Sender, const QString& Data) {
+    DatenVerarbeiten(Sender, 2, Data);
 }
 
-void TFormScheibe::Rm3WinCom1Wiederholung(TRm3WinCom*, const QString& Data) {
-    m_journal.Wiederholung(MaschinenName(0), Data);
+void TFormScheibe::Rm3WinCom1Wiederholung(TRm3WinCom* Sender, const QString& Data) {
+    // Within seconds of the first copy: the machine missed the ACK on the wire, or it came
+    // late because the first copy was still being made safe.
+    WiederholungVerarbeiten(Sender, MaschinenName(0), Data);
+}
+
+void TFormScheibe::MaschineQuittiert(TCustomComPort* Sender, const QString& Data) {
+    const QString maschine = Sender == m_rm3.get()    ? MaschinenName(0)
+                             : Sender == m_rika.get() ? MaschinenName(1)
+                                                      : MaschinenName(2);
+    if (m_offen.value(maschine) == JournalText(Data)) m_offen.remove(maschine);
+    m_journal.Quittiert(maschine, Data);
+}
+
+void TFormScheibe::SchussprotokollNachtragen() {
+    if (m_z.ArbeitsdateiPfad.isEmpty()) return;
+    m_journal.SetPfad(Schussjournal::PfadZu(m_z.ArbeitsdateiPfad));
+    // While lines wait in memory the file is behind this run's own state, which then stays.
+    if (!m_journal.Nachholen()) return;
+    QByteArray inhalt;
+    if (!DateiAnfangLesen(m_journal.Pfad(), qsizetype(256) << 20, inhalt)) return;
+    const Nachtrag n = JournalNachtragen(m_z, inhalt);
+    m_offen = n.offen;
+    m_offenWiederholt = false;
+    // An RM III line whose ACK got lost on the wire comes again within seconds, also into the
+    // next run: the component's repeat window starts from the journalled copy.
+    if (!n.rm3Zeile.isEmpty() && n.rm3Zeit.isValid() && !m_rm3->Connected()) {
+        const qint64 alter = n.rm3Zeit.msecsTo(QDateTime::currentDateTime());
+        if (alter >= 0 && alter <= TRm3WinCom::kWiederholungFenster.count())
+            m_rm3->SetLetzteZeile(Bytes1252(n.rm3Zeile),
+                                  m_rm3->Jetzt() - std::chrono::milliseconds(alter));
+    }
+    if (!n.gelesen && n.abgelehnt.isEmpty()) return;
+    bool gesichert = true;
+    for (const Speicherung& s : n.uebernommen) {
+        m_journal.Schreiben(QStringLiteral("NACHGETRAGEN"), QStringLiteral("-"),
+                            SlotText(m_z, s.teilnehmer, s.schuss) + QStringLiteral(": ") +
+                                SchussWerte(s.nachher) + QStringLiteral("; vorher ") +
+                                SchussWerte(s.vorher));
+    }
+    for (const QString& a : n.abgelehnt)
+        m_journal.Schreiben(QStringLiteral("NICHT NACHGETRAGEN"), QStringLiteral("-"), a);
+    if (!n.uebernommen.isEmpty() || n.geloescht > 0) {
+        const Speicherung& letzte = n.uebernommen.isEmpty() ? Speicherung{} : n.uebernommen.last();
+        gesichert = m_sichern(letzte);
+    }
+    // Only a checkpoint the working file really holds ends the part to replay.
+    if (gesichert) m_journal.Gesichert();
+    const QString meldung = NachtragMeldung(m_z, n);
+    if (!meldung.isEmpty())
+        m_p.Meldung(isVisible() ? this : parentWidget(), meldung, QStringLiteral("Meldung"),
+                    n.abgelehnt.isEmpty() ? Symbol::Information : Symbol::Warnung);
 }
 
 void TFormScheibe::Rm3WinCom1Error(TCustomComPort*, int) {
@@ -1069,19 +1174,28 @@ void TFormScheibe::AFSchussSchritt(int schritt) {
 }
 
 void TFormScheibe::AFSchussSpeichern(const Maschinenschuss& schuss, const QString& maschine,
-                                     const QString& text) {
+                                     const QString& text,
+                                     const std::function<void(bool)>& quittieren) {
     const AFSpeicherung s = AusscheidungsschussSpeichern(m_z, m_afStelle, m_folge, schuss, maschine,
                                                          QDateTime::currentDateTime());
     if (!s.gespeichert) {
         m_journal.NichtGespeichert(maschine, text, QStringLiteral("kein offener Schuss"));
         Melden(
             QStringLiteral("Schuss nicht gespeichert: kein Schütze hat noch einen Schuss offen."));
+        // Nothing could ever store it; a machine that kept it would only send it again.
+        if (quittieren) quittieren(true);
         return;
     }
-    // Journal first, as for the classic final.
-    AFGespeichertJournalieren(m_journal, *m_z.Ausscheidung, maschine, text, s);
-    FinaleGeaendert(m_z, m_p, Aenderung::Maschinenschuss, s.stelle.Teilnehmer,
-                    AenderungsSchuss(s.stelle));
+    m_offen.insert(maschine, JournalText(text));
+    m_offenWiederholt = false;
+    // The final's file is the store of this kind: the machine is told once the shot's
+    // transaction is committed there; the journal line before it is its trace. A shot that
+    // could not be committed is not acknowledged, and its repeat tries again.
+    const bool imJournal = AFGespeichertJournalieren(m_journal, *m_z.Ausscheidung, maschine, text, s);
+    const bool gesichert = FinaleGeaendert(m_z, m_p, Aenderung::Maschinenschuss, s.stelle.Teilnehmer,
+                                           AenderungsSchuss(s.stelle));
+    if (quittieren) quittieren(gesichert);
+    if (gesichert && imJournal) m_journal.Gesichert();
     // The cursor shows the shot just stored; the next one moves on from it.
     m_afStelle = s.stelle;
     AFListenFuellen();

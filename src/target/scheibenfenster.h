@@ -3,6 +3,14 @@
 // it reports at the shared cursor (schussempfang.h), writes the working file and the shot
 // journal after each one, and shows the current finalist's face with the hit (scheibenbild.h).
 //
+// A received shot is made safe before the machine is told it arrived: its journal line
+// (synced), then the final's own file; the component sends its acknowledgement as soon as one
+// of them is on disk, and none when neither could be written (the machine keeps the shot and
+// sends it again). A record the machine sends again because it never got that
+// acknowledgement is stored once, also across a restart: the journal says which record is still
+// unacknowledged. On opening, what the journal holds but the working file lost is stored
+// first (SchussprotokollNachtragen).
+//
 // Shots arrive as queued signals on the main thread. A window this one opens modally (timers,
 // sorted output) runs a nested event loop, so a machine that stays connected meanwhile still
 // has its shots stored here. The windows it opens belong to later subsystems and are handed in
@@ -17,6 +25,7 @@
 
 #include <QDialog>
 #include <QImage>
+#include <QMap>
 #include <functional>
 #include <memory>
 
@@ -48,6 +57,17 @@ public:
     // The pauses that give a machine time between closing and opening its port; tests put in
     // one that only records.
     void setWarten(std::function<void(int ms)> warten) { m_warten = std::move(warten); }
+    // How the final's own file takes a shot stored in memory; true when it is on disk. The
+    // classic final writes the working file (FinaleGeaendert); another kind of final puts its
+    // own store here. Called after the shot's journal line, and the machine's acknowledgement
+    // waits for it only when that line could not be written.
+    using Sichern = std::function<bool(const Speicherung& s)>;
+    void setSichern(Sichern sichern) { m_sichern = std::move(sichern); }
+
+    // Stores what the journal holds but the working file does not, before any new shot, and
+    // tells the operator once. Also learns which record the machine never got its
+    // acknowledgement for. Safe to call again: a replayed journal ends with a checkpoint.
+    void SchussprotokollNachtragen();
 
     // Operations on the machine of MaschinenTyp.
     void MaschineVerbinden();
@@ -59,8 +79,10 @@ public:
     void ScheibeWaehlen(int i);
     void EinschuesseZeichnen();
     // Stores a shot read from text at the cursor (advance rule), journals it, writes the file.
+    // quittieren (when given) is called once: true as soon as the shot is on disk, false when
+    // it could not be made safe.
     void SchussSpeichern(const Maschinenschuss& schuss, const QString& maschine,
-                         const QString& text);
+                         const QString& text, const std::function<void(bool)>& quittieren = {});
 
     // The elimination final: the slot the cursor is on, and the order of a series.
     AFStelle Stelle() const { return m_afStelle; }
@@ -90,6 +112,7 @@ public Q_SLOTS:
     void RikaCom1Error(tarvik::TCustomComPort* Sender, int ErrorCode);
     void SamCom1Error(tarvik::TCustomComPort* Sender, int ErrorCode);
     void Rm3WinCom1Wiederholung(tarvik::TRm3WinCom* Sender, const QString& Data);
+    void MaschineQuittiert(tarvik::TCustomComPort* Sender, const QString& Data);
 
     void NaechsterTlnClick();
     void VorherigerTlnClick();
@@ -127,8 +150,11 @@ private:
     void Verbinden(TCustomComPort& komponente, bool an);
     void Warten(int ms);
     void Melden(const QString& text);
-    // The machine text of a data handler: read, journal, store.
-    void DatenVerarbeiten(int maschinenTyp, const QString& text);
+    // The machine text of a data handler: read, journal, store, and decide its acknowledgement.
+    void DatenVerarbeiten(TCustomComPort* sender, int maschinenTyp, const QString& text);
+    // A record the machine sent again without having been told it arrived.
+    void WiederholungVerarbeiten(TCustomComPort* sender, const QString& maschine,
+                                 const QString& text);
     // Hides the window for a called one, when the settings ask for it, without ending exec().
     bool Ausblenden();
     void Einblenden();
@@ -137,8 +163,8 @@ private:
     void AFListenFuellen();
     void AFListenAufCursor();
     void AFAnzeigen();
-    void AFSchussSpeichern(const Maschinenschuss& schuss, const QString& maschine,
-                           const QString& text);
+    void AFSchussSpeichern(const Maschinenschuss& schuss, const QString& maschine, const QString& text,
+                           const std::function<void(bool)>& quittieren);
     void AFLoeschen();
     void AFTeilnehmerSchritt(int schritt);
     void AFSchussSchritt(int schritt);
@@ -177,6 +203,12 @@ private:
     std::function<void()> m_timerVorbereitungHandler;
     std::function<void(int, int)> m_sortiertHandler;
     std::function<void(int)> m_warten;
+    Sichern m_sichern;
+    // Per machine name: its last stored record (JournalText) not yet acknowledged, and whether
+    // its repeat was journalled.
+    QMap<QString, QString> m_offen;
+    bool m_offenWiederholt = false;
+    Speicherung m_offenSlot;
 
     bool m_ausgeblendet = false;
 

@@ -1,6 +1,7 @@
 // What all components share, one table row per machine type: the probe on a silent port and
 // on a machine, a port that cannot be opened, closing while the worker waits, the port
-// pulled while open, order of delivery, idle processor time, and the search order.
+// pulled while open, order of delivery, the acknowledgement the handler decides, idle
+// processor time, and the search order.
 
 #include "hilfen.h"
 #include "maschinensuche.h"
@@ -83,6 +84,8 @@ private Q_SLOTS:
     void abgezogenImTest();
     void reihenfolge_data();
     void reihenfolge();
+    void quittung_data();
+    void quittung();
     void leerlauf_data() { Typen(); }
     void leerlauf();
     void suchreihenfolge();
@@ -392,6 +395,71 @@ void TestMaschinen::sucheRikaOhneVersion() {
         MaschineTesten(k, kTypRika, rika.Pfad()).meldung,
         QStringLiteral("Auswertmaschine Rika SAG Version V2.01\nan %1 gefunden!").arg(rika.Pfad()));
     QCOMPARE(RikaVersion(QStringLiteral("x")), QStringLiteral("V1.00"));
+}
+
+// With SetQuittungAbwarten the machine hears "received" only from the handler's verdict: true
+// acknowledges, false leaves the record with the machine, which sends it again; closing while
+// the worker waits for the verdict ends at once and acknowledges nothing.
+void TestMaschinen::quittung_data() {
+    QTest::addColumn<sim::Typ>("typ");
+    QTest::addColumn<int>("urteil"); // 1 safe, 0 not safe the first time, -1 closed meanwhile
+    for (const auto& [name, typ] :
+         {std::pair{"RM III", sim::Typ::Rm3}, std::pair{"Rika", sim::Typ::Rika},
+          std::pair{"SAM", sim::Typ::Sam}}) {
+        QTest::addRow("%s sicher", name) << typ << 1;
+        QTest::addRow("%s nicht sicher", name) << typ << 0;
+        QTest::addRow("%s geschlossen", name) << typ << -1;
+    }
+}
+
+void TestMaschinen::quittung() {
+    QFETCH(sim::Typ, typ);
+    QFETCH(int, urteil);
+    Simulator m(typ);
+    auto k = Komponente(typ);
+    k->SetQuittungAbwarten(true);
+    int zugestellt = 0;
+    qint64 schliessenMs = -1;
+    QStringList quittiert;
+    auto handler = [&](TCustomComPort* sender) {
+        if (++zugestellt == 1 && urteil <= 0) {
+            if (urteil < 0) {
+                QElapsedTimer uhr;
+                uhr.start();
+                sender->SetConnected(false);
+                schliessenMs = uhr.elapsed();
+            }
+            sender->Quittieren(false);
+            return;
+        }
+        sender->Quittieren(true);
+    };
+    QObject::connect(k.get(), &TCustomComPort::OnData, k.get(),
+                     [&](TCustomComPort* sender, const QString&) { handler(sender); });
+    // The RM III's copy within seconds of the first is a repeat, decided the same way.
+    if (auto* rm3 = qobject_cast<TRm3WinCom*>(k.get()))
+        QObject::connect(rm3, &TRm3WinCom::OnWiederholung, rm3,
+                         [&](TRm3WinCom* sender, const QString&) { handler(sender); });
+    QObject::connect(k.get(), &TCustomComPort::OnQuittiert, k.get(),
+                     [&](TCustomComPort*, const QString& d) { quittiert << d; });
+    k->SetPort(m.Pfad());
+    k->SetConnected(true);
+    QTRY_VERIFY(Laeuft(m));
+    if (typ == sim::Typ::Rm3) QTRY_VERIFY(!qobject_cast<TRm3WinCom*>(k.get())->Busy());
+    m.Schiessen({104, 120, -35, ' '});
+    if (urteil < 0) {
+        QTRY_COMPARE(zugestellt, 1);
+        QVERIFY(schliessenMs >= 0 && schliessenMs < 1000);
+        QTest::qWait(400);
+        QCOMPARE(m.Anzahl("abgeholt"), 0);
+        // Opened again, the machine sends the record it was never told about.
+        k->SetConnected(true);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(m.Anzahl("abgeholt"), 1, 10000);
+    QCOMPARE(zugestellt, urteil == 1 ? 1 : 2);
+    QTRY_COMPARE(quittiert.size(), 1);
+    QCOMPARE(quittiert[0].toLatin1(), QByteArray(m.Inhalte("schuss").first()).replace('\r', ';'));
+    k->SetConnected(false);
 }
 
 QTEST_GUILESS_MAIN(TestMaschinen)

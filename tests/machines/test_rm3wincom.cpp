@@ -317,7 +317,9 @@ void TestRm3WinCom::waehrendDesEditierens() {
     k.SetPort(m.Pfad());
     k.SetConnected(true);
     QTRY_COMPARE(m.Anzahl("nachricht"), 1);
+    // A shot line is acknowledged from this thread, once it was delivered.
     m.TextSenden("SCH=1;10.4;58.0;237.50;58;N");
+    QTRY_COMPARE(m.Anzahl("abgeholt"), 1);
     m.TextSenden("WSC=-1");
     m.TextSenden("WSE");
     m.TextSenden("STA");

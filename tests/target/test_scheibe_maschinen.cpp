@@ -96,6 +96,8 @@ private Q_SLOTS:
     void finale_data();
     void finale();
     void rm3AckVerloren();
+    void nichtsSicherNichtsQuittiert_data();
+    void nichtsSicherNichtsQuittiert();
     void rikaBleibtUnterSortierungVerbunden();
     void vorbereitungBehaeltMaschine();
 };
@@ -186,6 +188,54 @@ void TestScheibeMaschinen::rm3AckVerloren() {
     QCOMPARE(a.z.WettkampfDaten.Teilnehmer[2].Schuss[0].Ringe, 0);
     QCOMPARE(a.Journal().filter(QStringLiteral("\tSCHUSS\t")).size(), 2);
     QVERIFY(a.fenster->Statusmeldung().isEmpty());
+}
+
+// A shot is acknowledged once one of the two files holds it: with the journal refused, once the
+// working file is written; with both refused, not at all: the machine keeps the shot and sends
+// it again, and once the disk takes it, it is acknowledged and stored once.
+void TestScheibeMaschinen::nichtsSicherNichtsQuittiert_data() {
+    QTest::addColumn<bool>("dateiKaputt");
+    QTest::newRow("nur das Journal kaputt") << false;
+    QTest::newRow("Journal und Arbeitsdatei kaputt") << true;
+}
+
+void TestScheibeMaschinen::nichtsSicherNichtsQuittiert() {
+    QFETCH(bool, dateiKaputt);
+    Aufbau a(sim::Typ::Sam, 2);
+    a.fenster->show();
+    QTRY_VERIFY(a.maschine.Verbunden());
+    const QString journal = a.ordner.filePath(QStringLiteral("Finaldat.log"));
+    QFile::remove(journal);
+    QVERIFY(QDir().mkdir(journal));
+    if (dateiKaputt) {
+        QFile::remove(a.z.ArbeitsdateiPfad);
+        QVERIFY(QDir().mkdir(a.z.ArbeitsdateiPfad));
+    }
+    a.p.antworten << KnopfOk << KnopfOk;
+    a.maschine.Schiessen(Schuesse[0]);
+    QTRY_COMPARE(a.z.WettkampfDaten.Teilnehmer[0].Schuss[0].Ringe, 1040);
+    if (dateiKaputt) {
+        QTest::qWait(1200);
+        QCOMPARE(a.maschine.Anzahl("abgeholt"), 0);
+        QCOMPARE(a.p.fragen.size(), 2); // each file told once, not once per repeat
+        QVERIFY(QDir().rmdir(a.z.ArbeitsdateiPfad));
+    } else {
+        QTRY_COMPARE(a.maschine.Anzahl("abgeholt"), 1);
+        QCOMPARE(a.AufDerPlatte().Teilnehmer[0].Schuss[0].Ringe, 1040);
+        QCOMPARE(a.p.fragen.size(), 1);
+    }
+    QVERIFY(a.p.fragen[0].text.contains(QStringLiteral("Schussprotokolls")));
+    QVERIFY(QDir().rmdir(journal));
+    QTRY_COMPARE(a.maschine.Anzahl("abgeholt"), 1);
+    a.maschine.Schiessen(Schuesse[1]);
+    QTRY_COMPARE(a.z.WettkampfDaten.Teilnehmer[1].Schuss[0].Ringe, 980);
+    QCOMPARE(a.AufDerPlatte().Teilnehmer[0].Schuss[0].Ringe, 1040);
+    QCOMPARE(a.AufDerPlatte().Teilnehmer[2].Schuss[0].Ringe, 0);
+    // The waiting lines came first, in order, and the shot only once.
+    const QStringList zeilen = a.Journal();
+    QCOMPARE(zeilen.filter(QStringLiteral("\tSCHUSS\t")).size(), 2);
+    QVERIFY(zeilen.first().contains(QStringLiteral("\tSCHUSS\t")));
+    QCOMPARE(zeilen.filter(QStringLiteral("\tWIEDERHOLUNG\t")).isEmpty(), !dateiKaputt);
 }
 
 // The Rika is not disconnected for the sorted output: a shot fired while it is open is stored.

@@ -425,7 +425,10 @@ void TestScheibenfenster::empfang() {
     QCOMPARE(a.p.klaenge, QList<Klang>{Klang::Frage});
     QFile journal(a.ordner.filePath(QStringLiteral("Finaldat.log")));
     QVERIFY(journal.open(QIODevice::ReadOnly));
-    const QList<QByteArray> zeilen = journal.readAll().split('\n');
+    QList<QByteArray> zeilen = journal.readAll().split('\n');
+    // Each stored shot is followed by the checkpoint once the working file holds it.
+    QCOMPARE(zeilen.removeIf([](const QByteArray& z) { return z.contains("\tGESICHERT\t"); }),
+             qsizetype(3));
     QCOMPARE(zeilen.size(), 7); // six events and the end of the last line
     QVERIFY(zeilen[1].contains("\tEMPFANG\t\"STA\""));
     QVERIFY(zeilen[3].contains("\tFEHLER\t"));

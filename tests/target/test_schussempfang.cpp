@@ -11,6 +11,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <sys/mount.h>
+#include <unistd.h>
+
 using namespace tarvik;
 
 namespace {
@@ -39,6 +43,26 @@ TSchuss& Slot(Zustand& z, int t, int s) {
     return z.WettkampfDaten.Teilnehmer[t].Schuss[s];
 }
 
+// One journal line as the journal writes it.
+QByteArray Zeile(const char* maschine, const char* ereignis, const QString& inhalt) {
+    return "2026-12-24 14:05:06.007\t" + QByteArray(maschine) + '\t' + ereignis + '\t' +
+           inhalt.toUtf8() + '\n';
+}
+QByteArray Schusszeile(const QString& text, int tln, const QString& name, int e, int ringe,
+                       int vorher, const QString& finale = QStringLiteral("F.fin")) {
+    return Zeile("SAM 4000", "SCHUSS",
+                 QStringLiteral("\"%1\" -> Tln %2 (%3) E %4: Ringe %5 X 1 Y 2 Lage 1; vorher Ringe "
+                                "%6 X 0 Y 0 Lage %7; Finale \"%8\"")
+                     .arg(text)
+                     .arg(tln)
+                     .arg(name)
+                     .arg(e)
+                     .arg(ringe)
+                     .arg(vorher)
+                     .arg(vorher > 0 ? 1 : 0)
+                     .arg(finale));
+}
+
 } // namespace
 
 class TestSchussempfang : public QObject {
@@ -56,6 +80,11 @@ private Q_SLOTS:
     void ohneTeilnehmer();
     void journal();
     void journalFehlerEinmalGemeldet();
+    void abgeschnitteneZeile();
+    void volleFestplatte_data();
+    void volleFestplatte();
+    void nachtragen_data();
+    void nachtragen();
 };
 
 void TestSchussempfang::lesen_data() {
@@ -345,7 +374,7 @@ void TestSchussempfang::journal() {
     QCOMPARE(zeilen[0], QStringLiteral("2026-12-24 14:05:06.007\tDisag RM III\tSCHUSS\t"
                                        "\"SCH=1;10.4;100;0\\x0d\" -> Tln 2 (Schütze 2) E 1: "
                                        "Ringe 1040 X 0 Y -100 Lage 1; vorher Ringe 930 X 3 Y 4 "
-                                       "Lage 1; Maschinenschuss ersetzt"));
+                                       "Lage 1; Maschinenschuss ersetzt; Finale \"\""));
     QVERIFY(zeilen[1].endsWith(
         QStringLiteral("WIEDERHOLUNG\t\"SCH=1;10.4;100;0\": nicht noch einmal gespeichert")));
     QVERIFY(zeilen[2].contains(QStringLiteral("SAM 4000\tFEHLER\t\"x\": 'x' ist kein gültiger")));
@@ -379,6 +408,171 @@ void TestSchussempfang::journalFehlerEinmalGemeldet() {
     QVERIFY(!j.NichtGespeichert(QStringLiteral("SAM 4000"), QStringLiteral("d"), {}));
     QCOMPARE(p.fragen.size(), 2);
     QVERIFY(!p.unbeantwortet);
+}
+
+// A writer killed in the middle of a line leaves it without its newline: the next line starts
+// on a line of its own, so only the cut one is lost to the replay, not the new one too.
+void TestSchussempfang::abgeschnitteneZeile() {
+    QTemporaryDir ordner;
+    test::SkriptPlattform p;
+    Schussjournal j(p);
+    j.SetPfad(ordner.filePath(QStringLiteral("Finaldat.log")));
+    QFile d(j.Pfad());
+    QVERIFY(d.open(QIODevice::WriteOnly));
+    d.write("2026-12-24 14:05:06.007\tSAM 4000\tSCHU");
+    d.close();
+    QVERIFY(j.Quittiert(QStringLiteral("SAM 4000"), QStringLiteral("A")));
+    QVERIFY(d.open(QIODevice::ReadOnly));
+    const QList<QByteArray> zeilen = d.readAll().split('\n');
+    QCOMPARE(zeilen.size(), 3);
+    QVERIFY(zeilen[1].endsWith("\tSAM 4000\tQUITTIERT\t\"A\""));
+    Zustand z = Finale(3);
+    // The cut line is refused, the new one read.
+    const Nachtrag n = JournalNachtragen(z, zeilen.join('\n'));
+    QCOMPARE(n.abgelehnt, QStringList{QStringLiteral("Zeile 1: unlesbar")});
+}
+
+// A full disk: the lines that cannot be written wait in memory, in order, and reach the file
+// with the first write that succeeds; the operator is told once, with the system's reason.
+void TestSchussempfang::volleFestplatte_data() {
+    QTest::addColumn<bool>("tmpfs");
+    QTest::newRow("Schreiber mit ENOSPC") << false;
+    QTest::newRow("kleines tmpfs") << true;
+}
+
+void TestSchussempfang::volleFestplatte() {
+    QFETCH(bool, tmpfs);
+    QTemporaryDir ordner;
+    test::SkriptPlattform p;
+    p.antworten << KnopfOk;
+    Schussjournal j(p);
+    const QString pfad = ordner.filePath(QStringLiteral("Finaldat.log"));
+    j.SetPfad(pfad);
+    bool voll = true;
+    QString fueller;
+    struct Aushaengen {
+        QString ordner;
+        ~Aushaengen() {
+            if (!ordner.isEmpty()) ::umount(QFile::encodeName(ordner).constData());
+        }
+    } aushaengen;
+    if (tmpfs) {
+        if (::geteuid() != 0 || ::mount("tmpfs", QFile::encodeName(ordner.path()).constData(),
+                                        "tmpfs", 0, "size=16k") != 0)
+            QSKIP("a tmpfs needs root");
+        aushaengen.ordner = ordner.path();
+        fueller = ordner.filePath(QStringLiteral("fueller"));
+        QFile f(fueller);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        while (f.write(QByteArray(4096, 'x')) > 0 && f.flush()) {
+        }
+        f.close();
+    } else {
+        j.SetSchreiber([&](const QString& ziel, const QByteArray& bytes, bool) {
+            if (voll) {
+                errno = ENOSPC;
+                return false;
+            }
+            QFile d(ziel);
+            return d.open(QIODevice::Append) && d.write(bytes) == bytes.size();
+        });
+    }
+    for (int i = 0; i < 20; ++i)
+        QVERIFY(
+            !j.NichtGespeichert(QStringLiteral("SAM 4000"), QStringLiteral("Zeile %1").arg(i), {}));
+    QCOMPARE(j.Ausstehend(), 20);
+    QCOMPARE(p.fragen.size(), 1);
+    QVERIFY2(p.fragen[0].text.contains(QStringLiteral("Kein Speicherplatz auf dem Gerät")),
+             qPrintable(p.fragen[0].text));
+    QVERIFY(!p.fragen[0].text.contains(QStringLiteral("Unbekannter Fehler")));
+    // Room again: the next line takes all the waiting ones with it.
+    voll = false;
+    if (tmpfs) QVERIFY(QFile::remove(fueller));
+    QVERIFY(j.NichtGespeichert(QStringLiteral("SAM 4000"), QStringLiteral("Zeile 20"), {}));
+    QCOMPARE(j.Ausstehend(), 0);
+    QFile d(pfad);
+    QVERIFY(d.open(QIODevice::ReadOnly));
+    const QList<QByteArray> zeilen = d.readAll().split('\n');
+    d.close();
+    QCOMPARE(zeilen.size(), 22);
+    for (int i = 0; i <= 20; ++i)
+        QVERIFY2(zeilen[i].endsWith(QStringLiteral("\"Zeile %1\"").arg(i).toUtf8()),
+                 zeilen[i].constData());
+}
+
+void TestSchussempfang::nachtragen_data() {
+    QTest::addColumn<QByteArray>("journal");
+    QTest::addColumn<int>("inDerDatei"); // Ringe of T1 E1 in the working file before
+    QTest::addColumn<int>("uebernommen");
+    QTest::addColumn<QStringList>("abgelehnt");
+    QTest::addColumn<int>("t1e1");   // Ringe of T1 E1 afterwards
+    QTest::addColumn<bool>("offen"); // a stored SAM record still unacknowledged
+    const QString t1 = QStringLiteral("Schütze 1"), t2 = QStringLiteral("Schütze 2");
+    const QByteArray a = Schusszeile(QStringLiteral("A"), 1, t1, 1, 1040, 0);
+    const QByteArray b = Schusszeile(QStringLiteral("B"), 2, t2, 1, 980, 0);
+    const QByteArray quittiertA = Zeile("SAM 4000", "QUITTIERT", QStringLiteral("\"A\""));
+    const QByteArray gesichert = Zeile("-", "GESICHERT", QStringLiteral("Finaldat.int"));
+    QTest::newRow("vollstaendig") << a + quittiertA + b << 0 << 2 << QStringList{} << 1040 << true;
+    QTest::newRow("schon in der Arbeitsdatei")
+        << a + quittiertA << 1040 << 0 << QStringList{} << 1040 << false;
+    QTest::newRow("vor dem Pruefpunkt")
+        << a + gesichert + quittiertA << 0 << 0 << QStringList{} << 0 << false;
+    QTest::newRow("letzte Zeile abgeschnitten")
+        << a + b.left(b.size() - 20) << 0 << 1
+        << QStringList{QStringLiteral("Zeile 2: abgeschnitten")} << 1040 << true;
+    QByteArray kaputt = b;
+    kaputt.replace("Ringe 980", "Ringe 9x0");
+    QTest::newRow("kaputter Wert")
+        << a + kaputt << 0 << 1 << QStringList{QStringLiteral("Zeile 2: unlesbar")} << 1040 << true;
+    QTest::newRow("anderes Finale")
+        << Schusszeile(QStringLiteral("A"), 1, t1, 1, 1040, 0, QStringLiteral("Anders.fin")) << 0
+        << 0 << QStringList{QStringLiteral("Zeile 1: anderes Finale")} << 0 << true;
+    QTest::newRow("anderer Schuetze")
+        << Schusszeile(QStringLiteral("A"), 1, QStringLiteral("Meier"), 1, 1040, 0) << 0 << 0
+        << QStringList{QStringLiteral("Zeile 1: anderes Finale")} << 0 << true;
+    QTest::newRow("Platz inzwischen anders belegt")
+        << a << 700 << 0
+        << QStringList{QStringLiteral("Zeile 1: Tln 1 (Schütze 1) E 1 inzwischen anders belegt")}
+        << 700 << true;
+    QTest::newRow("geloescht, danach im Raster getippt")
+        << Zeile("-", "GELOESCHT",
+                 QStringLiteral("Tln 1 (Schütze 1) E 1: vorher Ringe 1040 X 1 Y 2 Lage 1"))
+        << 700 << 0 << QStringList{} << 700 << false;
+    QTest::newRow("danach geloescht")
+        << a + Zeile("-", "GELOESCHT",
+                     QStringLiteral("Tln 1 (Schütze 1) E 1: vorher Ringe 1040 X 1 Y 2 Lage 1"))
+        << 0 << 1 << QStringList{} << 0 << true;
+}
+
+void TestSchussempfang::nachtragen() {
+    QFETCH(QByteArray, journal);
+    QFETCH(int, inDerDatei);
+    QFETCH(int, uebernommen);
+    QFETCH(QStringList, abgelehnt);
+    QFETCH(int, t1e1);
+    QFETCH(bool, offen);
+    Zustand z = Finale(3);
+    TextSchreiben(z.Konfiguration.Finaldatei, QStringLiteral("F.fin"));
+    if (inDerDatei > 0)
+        Slot(z, 0, 0) = TSchuss{inDerDatei,
+                                inDerDatei == 1040 ? 1 : 0,
+                                inDerDatei == 1040 ? 2 : 0,
+                                int8_t(inDerDatei == 1040),
+                                {}};
+    const Nachtrag n = JournalNachtragen(z, journal);
+    QCOMPARE(n.uebernommen.size(), uebernommen);
+    QCOMPARE(n.abgelehnt, abgelehnt);
+    QCOMPARE(Slot(z, 0, 0).Ringe, t1e1);
+    QCOMPARE(n.offen.contains(QStringLiteral("SAM 4000")), offen);
+    if (uebernommen == 2) {
+        QCOMPARE(Slot(z, 1, 0).Ringe, 980);
+        QCOMPARE(Slot(z, 1, 0).X, 1);
+        QCOMPARE(NachtragMeldung(z, n),
+                 QStringLiteral("2 Schüsse aus dem Schussprotokoll übernommen: Tln 1 (Schütze 1) "
+                                "E 1: 10,4; Tln 2 (Schütze 2) E 1: 9,8"));
+        QCOMPARE(n.offen.value(QStringLiteral("SAM 4000")), QStringLiteral("\"B\""));
+    }
+    if (!abgelehnt.isEmpty()) QVERIFY(NachtragMeldung(z, n).contains(abgelehnt.first()));
 }
 
 QTEST_MAIN(TestSchussempfang)

@@ -278,6 +278,11 @@ Wait Port::pause(milliseconds time) {
 
 Wait Port::waitDirect(milliseconds limit, bool eingabe) {
     const auto bis = limit < milliseconds::zero() ? Clock::time_point::max() : Clock::now() + limit;
+    // A polled machine's answer is usually there already: one read takes it, without a poll.
+    if (eingabe) {
+        std::lock_guard lock(m_mutex);
+        if (m_input.isEmpty() && !m_stop) fillLocked();
+    }
     for (;;) {
         reportLost();
         {
