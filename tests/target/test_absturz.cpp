@@ -3,6 +3,7 @@
 // one, so the machine outlives the program as a real one does. After the restart every shot
 // the machine fired is stored exactly once, in its slot, and the next shots follow in order.
 
+#include "ablauf/tfinaledatei.h"
 #include "core/finaldatei.h"
 #include "core/finaldaten.h"
 #include "core/konfiguration.h"
@@ -69,7 +70,9 @@ struct Lauf {
     pid_t kind = 0;            // the running child
     std::atomic<bool> beimAck{false};
 
-    Lauf(sim::Typ typ, int maschinenTyp) : maschine(typ) {
+    bool ausscheidung = false;
+
+    Lauf(sim::Typ typ, int maschinenTyp, bool elimination) : maschine(typ), ausscheidung(elimination) {
         QFile::link(maschine.Pfad(), ordner.filePath(QStringLiteral("m")));
         Zustand z;
         KonfigVorgaben(z);
@@ -81,6 +84,20 @@ struct Lauf {
         for (int i = 0; i < 3; ++i) {
             z.WettkampfDaten.Teilnehmer[i].StartNr = i + 1;
             TextSchreiben(z.WettkampfDaten.Teilnehmer[i].Name, QStringLiteral("T%1").arg(i + 1));
+        }
+        if (ausscheidung) {
+            // The same three as an elimination final in its own file, which the settings name.
+            Ausscheidungsfinale f = NeuesAusscheidungsfinale(QStringLiteral("LG10"));
+            for (int i = 0; i < 3; ++i) {
+                AFTeilnehmer t;
+                t.StartNr = i + 1;
+                t.Name = QStringLiteral("T%1").arg(i + 1);
+                f.Teilnehmer.push_back(t);
+            }
+            f.Ausrichten();
+            const QString datei = ordner.filePath(QStringLiteral("Absturz.tfinale"));
+            QVERIFY(TFinaleSchreiben(datei, f));
+            TextSchreiben(z.Konfiguration.Finaldatei, datei);
         }
         KonfigSchreiben(z, ordner.filePath(QStringLiteral("Finaldat.cnf")));
         FinaldateiSchreiben(z, ordner.filePath(QStringLiteral("Finaldat.int")));
@@ -122,6 +139,16 @@ struct Lauf {
         kind = 0;
         QVERIFY(status && WIFEXITED(*status));
     }
+    // Shots 1..5 of the first finalist: a series is read finalist by finalist.
+    QList<int32_t> AusscheidungAufDerPlatte() {
+        Ausscheidungsfinale f;
+        if (!TFinaleLesen(ordner.filePath(QStringLiteral("Absturz.tfinale")), f)) return {};
+        QList<int32_t> werte;
+        for (const AFTeilnehmer& t : f.Teilnehmer)
+            for (const AFSchuss& s : t.Schuesse)
+                if (s.Abgegeben()) werte << s.Ringe;
+        return werte;
+    }
     TWettkampfDaten AufDerPlatte() {
         Zustand gelesen;
         if (!FinaldateiLesen(gelesen, ordner.filePath(QStringLiteral("Finaldat.int")))) return {};
@@ -147,6 +174,7 @@ void TestAbsturz::absturz_data() {
     QTest::addColumn<int>("maschinenTyp");
     QTest::addColumn<int>("moment");
     QTest::addColumn<bool>("wiederholung"); // the machine sends the killed record again
+    QTest::addColumn<bool>("ausscheidung"); // the elimination final in its SQLite file
     const struct {
         const char* name;
         sim::Typ typ;
@@ -154,15 +182,21 @@ void TestAbsturz::absturz_data() {
     } typen[] = {
         {"RM III", sim::Typ::Rm3, 0}, {"Rika", sim::Typ::Rika, 1}, {"SAM", sim::Typ::Sam, 2}};
     for (const auto& t : typen) {
-        QTest::addRow("%s, beim Senden", t.name)
-            << int(t.typ) << t.maschinenTyp << int(Moment::BeimSenden) << false;
-        QTest::addRow("%s, beim ACK", t.name)
-            << int(t.typ) << t.maschinenTyp << int(Moment::BeimAck) << false;
+        for (bool ausscheidung : {false, true}) {
+            const char* art = ausscheidung ? ", Ausscheidung" : "";
+            QTest::addRow("%s, beim Senden%s", t.name, art)
+                << int(t.typ) << t.maschinenTyp << int(Moment::BeimSenden) << false << ausscheidung;
+            QTest::addRow("%s, beim ACK%s", t.name, art)
+                << int(t.typ) << t.maschinenTyp << int(Moment::BeimAck) << false << ausscheidung;
+        }
     }
-    QTest::addRow("SAM, 150 ms nach dem Satz")
-        << int(sim::Typ::Sam) << 2 << int(Moment::Nach150ms) << true;
-    QTest::addRow("RM III, ACK auf der Leitung verloren")
-        << int(sim::Typ::Rm3) << 0 << int(Moment::AckVerloren) << true;
+    for (bool ausscheidung : {false, true}) {
+        const char* art = ausscheidung ? ", Ausscheidung" : "";
+        QTest::addRow("SAM, 150 ms nach dem Satz%s", art)
+            << int(sim::Typ::Sam) << 2 << int(Moment::Nach150ms) << true << ausscheidung;
+        QTest::addRow("RM III, ACK auf der Leitung verloren%s", art)
+            << int(sim::Typ::Rm3) << 0 << int(Moment::AckVerloren) << true << ausscheidung;
+    }
 }
 
 void TestAbsturz::absturz() {
@@ -170,8 +204,9 @@ void TestAbsturz::absturz() {
     QFETCH(int, maschinenTyp);
     QFETCH(int, moment);
     QFETCH(bool, wiederholung);
+    QFETCH(bool, ausscheidung);
     const auto typ = static_cast<sim::Typ>(simTyp);
-    Lauf l(typ, maschinenTyp);
+    Lauf l(typ, maschinenTyp, ausscheidung);
     l.Starten();
     QTRY_VERIFY_WITH_TIMEOUT(l.maschine.Verbunden(), 10000);
 
@@ -224,6 +259,14 @@ void TestAbsturz::absturz() {
     }
     l.Beenden();
 
+    if (ausscheidung) {
+        // Every shot once, in order, in whole tenths; the file holds what the machine was told.
+        QList<int32_t> soll;
+        for (int k = 0; k < 5; ++k) soll << Erwartet(typ, k + 1, Schuesse[k]).Ringe / 10 * 10;
+        QCOMPARE(l.AusscheidungAufDerPlatte(), soll);
+        QCOMPARE(l.Journal().count("\tWIEDERHOLUNG\t") > 0, wiederholung);
+        return;
+    }
     const TWettkampfDaten platte = l.AufDerPlatte();
     int belegt = 0;
     for (const auto& t : platte.Teilnehmer)

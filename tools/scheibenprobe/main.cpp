@@ -1,8 +1,11 @@
 // tarvik-scheibenprobe ORDNER: opens the target window on the working file and settings in
-// ORDNER as the program does (leftovers of a killed writer removed, both files read), on the
+// ORDNER as the program does (leftovers of a killed writer removed, both files read, the
+// elimination final the settings name loaded), on the
 // offscreen platform. Every message box is answered with OK and printed on stdout as one line
 // "MELDUNG <text>", so a test sees what the operator would. Runs until killed or SIGTERM.
 
+#include "ablauf/tfinaledatei.h"
+#include "core/ausscheidungsdatei.h"
 #include "core/dateihilfen.h"
 #include "core/finaldatei.h"
 #include "core/finaldaten.h"
@@ -78,6 +81,12 @@ int main(int argc, char** argv) {
         z.ArbeitsdateiAktuell = true;
     else
         NeueFinaldaten(z);
+    // An elimination final the settings name is the final of this run, as at start-up.
+    QStringList hinweise;
+    const QString name = TextLesen(z.Konfiguration.Finaldatei);
+    if (IstTFinaleName(name)) AusscheidungBeimStart(z, name, hinweise);
+    for (const QString& h : hinweise)
+        std::printf("MELDUNG %s\n", qPrintable(h));
 
     Antworter p;
     TFormScheibe fenster(z, p);
