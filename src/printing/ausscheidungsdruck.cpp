@@ -113,15 +113,6 @@ QString Bemerkung(const Ausscheidungsfinale& f, const AusscheidungsStand& st,
     return teile.join(QStringLiteral(" · "));
 }
 
-template <typename Zeichnen>
-bool Auftrag(Druckziel& ziel, const QString& titel, Zeichnen zeichnen) {
-    QPainter* p = ziel.Beginne(titel, QPageLayout::Landscape);
-    if (!p) return false;
-    p->save();
-    zeichnen(*p);
-    p->restore();
-    return ziel.Beende();
-}
 
 } // namespace
 
@@ -175,7 +166,6 @@ void ZeichneAusscheidungsliste(QPainter& p, const Ausscheidungsfinale& f, int na
     p.drawLine(r.X(10), y, r.X(240), y);
     y += r.Y(0.2);
 
-    const auto ausgeschiedenNach = [&](int t) { return st.AusgeschiedenNach(t); };
     const int zeile = r.Y(1.85);
     for (const AusscheidungsPlatz& pl : st.Plaetze) {
         const AFTeilnehmer& t = f.Teilnehmer[static_cast<size_t>(pl.Teilnehmer)];
@@ -193,20 +183,17 @@ void ZeichneAusscheidungsliste(QPainter& p, const Ausscheidungsfinale& f, int na
             for (int s = a.ErsterSchuss; s <= a.LetzterSchuss; ++s) summe += std::max(0, t.Wert(s));
             Rechts(p, klein, xs, y, Summe(summe));
         }
-        (void)ausgeschiedenNach;
         Rechts(p, 10, xSumme, y, Summe(pl.Summe));
         const QString bemerkung = Bemerkung(f, st, pl);
         if (!bemerkung.isEmpty())
             DruckText(p, 7, r.X(links) + r.X(1), y + r.Y(0.85),
                       Passend(p, 7, bemerkung, r.X(240) - r.X(links) - r.X(1)));
         y += zeile;
-        // Between the finalists still in and those out, a stronger line.
         p.drawLine(r.X(10), y - r.Y(0.1), r.X(240), y - r.Y(0.1));
     }
     // The series and the elimination points as vertical lines over the whole table.
-    for (const auto& [xs, i] : serien) {
-        (void)i;
-        const int xl = xs + r.X(0.6);
+    for (const auto& serie : serien) {
+        const int xl = serie.first + r.X(0.6);
         p.drawLine(xl, tabelleOben, xl, y - r.Y(0.1));
     }
     QPen strich(Qt::black, std::max(1, r.X(0.08)), Qt::DashLine);
@@ -335,17 +322,17 @@ void ZeichneStartliste(QPainter& p, const Ausscheidungsfinale& f, const QDate& d
 }
 
 bool DruckeAusscheidungsliste(Druckziel& ziel, const Ausscheidungsfinale& f, int nachSchuss) {
-    return Auftrag(ziel, TitelAusscheidungsliste(),
+    return QuerAuftrag(ziel, TitelAusscheidungsliste(),
                    [&](QPainter& p) { ZeichneAusscheidungsliste(p, f, nachSchuss); });
 }
 
 bool DruckeAusscheidungsgrafik(Druckziel& ziel, const Ausscheidungsfinale& f, int nachSchuss) {
-    return Auftrag(ziel, TitelAusscheidungsgrafik(),
+    return QuerAuftrag(ziel, TitelAusscheidungsgrafik(),
                    [&](QPainter& p) { ZeichneAusscheidungsgrafik(p, f, nachSchuss); });
 }
 
 bool DruckeStartliste(Druckziel& ziel, const Ausscheidungsfinale& f) {
-    return Auftrag(ziel, TitelStartliste(), [&](QPainter& p) { ZeichneStartliste(p, f); });
+    return QuerAuftrag(ziel, TitelStartliste(), [&](QPainter& p) { ZeichneStartliste(p, f); });
 }
 
 } // namespace tarvik

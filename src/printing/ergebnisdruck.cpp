@@ -605,29 +605,20 @@ void ZeichneRanggrafik(QPainter& p, const Zustand& z, const Rangliste& r, int so
 
 namespace {
 
-template <typename Zeichnen>
-bool Auftrag(Druckziel& ziel, const QString& titel, Zeichnen zeichnen) {
-    QPainter* p = ziel.Beginne(titel, QPageLayout::Landscape);
-    if (!p) return false;
-    p->save();
-    zeichnen(*p);
-    p->restore();
-    return ziel.Beende();
-}
 
 } // namespace
 
 bool DruckeUnsortiert(Druckziel& ziel, const Zustand& z) {
-    return Auftrag(ziel, TitelUnsortiert(), [&](QPainter& p) { ZeichneUnsortiert(p, z); });
+    return QuerAuftrag(ziel, TitelUnsortiert(), [&](QPainter& p) { ZeichneUnsortiert(p, z); });
 }
 
 bool DruckeRangliste(Druckziel& ziel, const Zustand& z, const Rangliste& r, int sortierung) {
-    return Auftrag(ziel, TitelRangliste(sortierung),
+    return QuerAuftrag(ziel, TitelRangliste(sortierung),
                    [&](QPainter& p) { ZeichneRangliste(p, z, r, sortierung); });
 }
 
 bool DruckeRanggrafik(Druckziel& ziel, const Zustand& z, const Rangliste& r, int sortierung) {
-    return Auftrag(ziel, TitelRanggrafik(sortierung),
+    return QuerAuftrag(ziel, TitelRanggrafik(sortierung),
                    [&](QPainter& p) { ZeichneRanggrafik(p, z, r, sortierung); });
 }
 

@@ -16,8 +16,8 @@
 #include <QColor>
 #include <QDate>
 #include <QList>
+#include <QPainter>
 
-class QPainter;
 
 namespace tarvik {
 
@@ -42,6 +42,18 @@ void ZeichneRangliste(QPainter& p, const Zustand& z, const Rangliste& r, int sor
                       const QDate& datum = QDate::currentDate());
 void ZeichneRanggrafik(QPainter& p, const Zustand& z, const Rangliste& r, int sortierung,
                        const QDate& datum = QDate::currentDate());
+
+// One landscape job on ziel titled titel, drawn by zeichnen(QPainter&) with the painter's state
+// kept around it; false when it could not be printed.
+template <typename Zeichnen>
+bool QuerAuftrag(Druckziel& ziel, const QString& titel, Zeichnen zeichnen) {
+    QPainter* p = ziel.Beginne(titel, QPageLayout::Landscape);
+    if (!p) return false;
+    p->save();
+    zeichnen(*p);
+    p->restore();
+    return ziel.Beende();
+}
 
 // Each prints one job; false when it could not be printed (ziel.Fehler() names it).
 bool DruckeUnsortiert(Druckziel& ziel, const Zustand& z);

@@ -27,6 +27,22 @@ int AusscheidungsStand::AusgeschiedenNach(int teilnehmer) const {
     return p ? p->AusgeschiedenNach : 0;
 }
 
+std::vector<int> AmRand(const Ausscheidungsfinale& f, const std::vector<int>& drin, int punkt,
+                        bool hoechste) {
+    int32_t grenze = 0;
+    bool erster = true;
+    for (int t : drin) {
+        const int32_t s = AusscheidungsSumme(f.Teilnehmer[static_cast<size_t>(t)], punkt);
+        if (erster || (hoechste ? s > grenze : s < grenze)) grenze = s;
+        erster = false;
+    }
+    std::vector<int> gleich;
+    for (int t : drin)
+        if (AusscheidungsSumme(f.Teilnehmer[static_cast<size_t>(t)], punkt) == grenze)
+            gleich.push_back(t);
+    return gleich;
+}
+
 namespace {
 
 struct Stechergebnis {
@@ -90,7 +106,6 @@ AusscheidungsStand BerechneAusscheidung(const Ausscheidungsfinale& f, int nachSc
     std::vector<int> punkte = f.Kurs.AusscheidungenFuer(n);
     punkte.push_back(letzter);
 
-    bool offen = false;
     for (int punkt : punkte) {
         if (punkt > k) {
             st.NaechsterPunkt = punkt;
@@ -102,17 +117,7 @@ AusscheidungsStand BerechneAusscheidung(const Ausscheidungsfinale& f, int nachSc
             break;
         }
         // The lowest (or, for gold, the highest) total after this point.
-        int32_t grenze = 0;
-        bool erster = true;
-        for (int t : drin) {
-            const int32_t s = AusscheidungsSumme(f.Teilnehmer[static_cast<size_t>(t)], punkt);
-            if (erster || (gold ? s > grenze : s < grenze)) grenze = s;
-            erster = false;
-        }
-        std::vector<int> gleich;
-        for (int t : drin)
-            if (AusscheidungsSumme(f.Teilnehmer[static_cast<size_t>(t)], punkt) == grenze)
-                gleich.push_back(t);
+        const std::vector<int> gleich = AmRand(f, drin, punkt, gold);
 
         Ausscheidungsschritt schritt;
         schritt.Punkt = punkt;
@@ -126,7 +131,6 @@ AusscheidungsStand BerechneAusscheidung(const Ausscheidungsfinale& f, int nachSc
                 o.NaechsterSchuss = e.naechster;
                 st.Stechen = o;
                 st.NaechsterPunkt = punkt;
-                offen = true;
                 break;
             }
             schritt.Gleichstand = gleich;
@@ -175,7 +179,6 @@ AusscheidungsStand BerechneAusscheidung(const Ausscheidungsfinale& f, int nachSc
         st.Ausscheidungen.push_back(schritt);
         drin.erase(std::find(drin.begin(), drin.end(), schritt.Teilnehmer));
     }
-    (void)offen;
 
     // Those still in by total after k, start order among equals; equal totals share a place.
     std::vector<AusscheidungsPlatz> vorn;

@@ -62,6 +62,12 @@ AusscheidungsStand BerechneAusscheidung(const Ausscheidungsfinale& f, int nachSc
 // Shots 1..bisSchuss of a finalist minus the deductions on them, in hundredths.
 int32_t AusscheidungsSumme(const AFTeilnehmer& t, int bisSchuss);
 
+// The finalists of drin on the lowest total after the shot punkt (with hoechste: on the
+// highest), in the order of drin: those the elimination (or the decision of first place) is
+// between.
+std::vector<int> AmRand(const Ausscheidungsfinale& f, const std::vector<int>& drin, int punkt,
+                        bool hoechste);
+
 // The number of competition shots every finalist still in has fired: the shot the standings
 // are after when the operator asks for "now".
 int LetzterVollstaendigerSchuss(const Ausscheidungsfinale& f);

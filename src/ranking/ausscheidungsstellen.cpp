@@ -43,17 +43,7 @@ std::vector<int> Stechgruppe(const Ausscheidungsfinale& f, const AusscheidungsSt
         if (raus == 0 || raus >= punkt) drin.push_back(t);
     }
     if (drin.size() < 2) return {};
-    int32_t grenze = 0;
-    bool erster = true;
-    for (int t : drin) {
-        const int32_t s = AusscheidungsSumme(f.Teilnehmer[static_cast<size_t>(t)], punkt);
-        if (erster || (gold ? s > grenze : s < grenze)) grenze = s;
-        erster = false;
-    }
-    std::vector<int> gleich;
-    for (int t : drin)
-        if (AusscheidungsSumme(f.Teilnehmer[static_cast<size_t>(t)], punkt) == grenze)
-            gleich.push_back(t);
+    std::vector<int> gleich = AmRand(f, drin, punkt, gold);
     if (gleich.size() < 2) return {};
     return gleich;
 }

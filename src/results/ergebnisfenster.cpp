@@ -390,7 +390,11 @@ void TFormErgebnisse::FehlerZeigen(const Umwandlungsfehler& fehler) {
 
 std::optional<Umwandlungsfehler> TFormErgebnisse::BestaetigtSpeichern() {
     if (!m_gefuellt) return std::nullopt;
-    if (m_ausscheidungAktiv) return AusscheidungBestaetigtSpeichern();
+    if (m_ausscheidungAktiv) {
+        const auto fehler = AusscheidungBestaetigtSpeichern();
+        if (!fehler) return std::nullopt;
+        return Umwandlungsfehler{fehler->zeile, fehler->spalte, {}};
+    }
     Rueckschreibung geaendert;
     const auto fehler = tarvik::Zurueckschreiben(
         m_z, [this](int zeile, int spalte) { return Zelle(zeile, spalte); }, &geaendert);
@@ -763,7 +767,7 @@ void TFormErgebnisse::AusscheidungFuellen(const std::optional<AFZellenfehler>& f
     }
 }
 
-std::optional<Umwandlungsfehler> TFormErgebnisse::AusscheidungBestaetigtSpeichern() {
+std::optional<AFZellenfehler> TFormErgebnisse::AusscheidungBestaetigtSpeichern() {
     Rueckschreibung geaendert;
     const auto fehler = AFZurueckschreiben(
         m_z, m_afSpalten, [this](int zeile, int spalte) { return Zelle(zeile, spalte); },
@@ -777,24 +781,11 @@ std::optional<Umwandlungsfehler> TFormErgebnisse::AusscheidungBestaetigtSpeicher
         AusscheidungFuellen(fehler);
         StatusleisteFuellen();
     }
-    if (!fehler) return std::nullopt;
-    return Umwandlungsfehler{fehler->zeile, fehler->spalte, {}};
+    return fehler;
 }
 
 std::optional<Umwandlungsfehler> TFormErgebnisse::AusscheidungZurueckschreiben() {
-    Rueckschreibung geaendert;
-    const auto fehler = AFZurueckschreiben(
-        m_z, m_afSpalten, [this](int zeile, int spalte) { return Zelle(zeile, spalte); },
-        [this](int zeile, int spalte) {
-            return m_modell->data(m_modell->index(zeile - 1, spalte), FuellRolle).toString();
-        },
-        &geaendert);
-    if (geaendert.anzahl > 0) {
-        FinaleGeaendert(m_z, m_p, Aenderung::Schuss, geaendert.teilnehmer, geaendert.schuss);
-        // Locks, places and shoot-off columns follow the change.
-        AusscheidungFuellen(fehler);
-        StatusleisteFuellen();
-    }
+    const auto fehler = AusscheidungBestaetigtSpeichern();
     if (!fehler) return std::nullopt;
     m_afMeldung = fehler->meldung;
     const QModelIndex zelle = m_modell->index(fehler->zeile - 1, fehler->spalte);

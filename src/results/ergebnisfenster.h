@@ -121,7 +121,7 @@ private:
     void SpaltenAngleichen(const std::vector<AFSpalte>& neu);
     std::optional<Umwandlungsfehler> AusscheidungZurueckschreiben();
     // The same without message or cursor move: what a confirmed cell of this kind does.
-    std::optional<Umwandlungsfehler> AusscheidungBestaetigtSpeichern();
+    std::optional<AFZellenfehler> AusscheidungBestaetigtSpeichern();
     int AusscheidungsSpalte(int schuss) const;
 
     Zustand& m_z;
