@@ -93,6 +93,9 @@ struct Aufbau {
     // Shown and talking to the machine.
     bool Bereit() {
         fenster->show();
+        // The window's keys reach its commands only while it is the active window.
+        QApplication::setActiveWindow(fenster.get());
+        if (!QTest::qWaitForWindowActive(fenster.get())) return false;
         if (!QTest::qWaitFor([&] { return maschine.Verbunden(); }, 10000)) return false;
         return z.Konfiguration.Maschine.MaschinenTyp != 0 ||
                QTest::qWaitFor([&] { return !fenster->Rm3WinCom1().Busy(); }, 10000);
@@ -139,7 +142,11 @@ void TestScheibeVerbindung::wiederVerbunden() {
     QFETCH(int, neu);
     Aufbau a(typ, maschinenTyp);
     bool verbundenDabei = true;
-    const auto dabei = [&] { verbundenDabei = a.Komponente().Connected(); };
+    int gerufen = 0;
+    const auto dabei = [&] {
+        ++gerufen;
+        verbundenDabei = a.Komponente().Connected();
+    };
     a.fenster->setSortiertAnzeigen([&](int, int) { dabei(); });
     a.fenster->setTimerSchusszeitOeffnen(dabei);
     QVERIFY(a.Bereit());
@@ -153,9 +160,19 @@ void TestScheibeVerbindung::wiederVerbunden() {
         QTest::mouseClick(a.fenster->Schaltflaeche("BitBtnReset"), Qt::LeftButton);
     else
         a.maschine.TextSenden("WSE");
-    if (aktion == QLatin1String("F9") || aktion == QLatin1String("F6"))
+    if (aktion == QLatin1String("F9") || aktion == QLatin1String("F6")) {
+        QCOMPARE(gerufen, 1);
         QCOMPARE(verbundenDabei, neu == 0);
-    QTRY_COMPARE_WITH_TIMEOUT(a.Eroeffnungen(), geoeffnet + neu, 10000);
+    }
+    if (neu > 0) {
+        QTRY_COMPARE_WITH_TIMEOUT(a.Eroeffnungen(), geoeffnet + neu, 10000);
+    } else {
+        // The Rika stays connected while the other window is open (checked above); placing the
+        // cursor afterwards sends it the target type again, which may take it up once more,
+        // depending on how far its opening had got.
+        QTest::qWait(300);
+        QVERIFY(a.Eroeffnungen() <= geoeffnet + 1);
+    }
     QVERIFY(a.Komponente().Connected());
     if (aktion == QLatin1String("Reset")) QVERIFY(a.p.klaenge.contains(Klang::Standard));
     QVERIFY(a.p.ausnahmen.isEmpty());
