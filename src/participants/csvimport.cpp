@@ -269,7 +269,24 @@ int CsvUebernehmen(Zustand& z, const CsvListe& liste, bool ersetzen, QStringList
                 continue;
             }
             AFTeilnehmer t;
+            // Start numbers name the finalists in every list and export: each one once.
+            const auto vergeben = [&f](int32_t nr) {
+                return std::any_of(f.Teilnehmer.begin(), f.Teilnehmer.end(),
+                                   [nr](const AFTeilnehmer& a) { return a.StartNr == nr; });
+            };
             t.StartNr = c.StartNr > 0 ? c.StartNr : f.Anzahl() + 1;
+            if (vergeben(t.StartNr)) {
+                int32_t frei = 1;
+                while (vergeben(frei)) ++frei;
+                if (c.StartNr > 0)
+                    hinweis(QStringLiteral("Zeile %1: Startnummer %2 ist schon vergeben – %3 "
+                                           "bekommt die %4.")
+                                .arg(c.Zeile)
+                                .arg(c.StartNr)
+                                .arg(c.Name)
+                                .arg(frei));
+                t.StartNr = frei;
+            }
             t.Name = c.Name.left(39);
             t.Verein = c.Verein;
             t.Vorkampf = std::max(c.Ergebnis, 0);

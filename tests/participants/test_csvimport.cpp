@@ -188,6 +188,19 @@ void TestCsvImport::ausscheidungUebernehmen() {
     QCOMPARE(t.Vorkampf, 57330);
     QCOMPARE(t.Verein, QStringLiteral("SV"));
     QCOMPARE(static_cast<int>(t.Schuesse.size()), 24);
+
+    // Appended with a start number already taken, and without one: each gets a free number.
+    Zustand zwei;
+    zwei.Ausscheidung = NeuesAusscheidungsfinale(QStringLiteral("LG10"));
+    QStringList doppelt;
+    QCOMPARE(CsvUebernehmen(zwei, CsvLesen("StartNr;Name\n2;Anna\n2;Bernd\n;Clara\n"), true,
+                            &doppelt),
+             3);
+    QCOMPARE(zwei.Ausscheidung->Teilnehmer[0].StartNr, 2);
+    QCOMPARE(zwei.Ausscheidung->Teilnehmer[1].StartNr, 1);
+    QCOMPARE(zwei.Ausscheidung->Teilnehmer[2].StartNr, 3);
+    QCOMPARE(doppelt.size(), 1);
+    QVERIFY(doppelt.first().contains(QStringLiteral("Startnummer 2 ist schon vergeben")));
 }
 
 void TestCsvImport::befehlImTeilnehmerfenster() {
