@@ -82,9 +82,12 @@ struct Aufbau {
             return fenster->SamCom1();
         }
     }
-    // Times the machine was taken up: the RM III gets its settings line each time.
+    // Times the machine was taken up: the Rika and the SAM get their opening byte each time
+    // (counted as received, whatever the machine made of the session), the RM III its settings
+    // line.
     int Eroeffnungen() const {
-        if (maschine.typ() != sim::Typ::Rm3) return maschine.Anzahl("oeffnen");
+        if (maschine.typ() == sim::Typ::Rika) return int(maschine.Empfangen().count(char(0xD3)));
+        if (maschine.typ() == sim::Typ::Sam) return int(maschine.Empfangen().count(char(0xB2)));
         int n = 0;
         for (const QByteArray& text : maschine.Inhalte("nachricht"))
             n += text.startsWith("SCH=");
