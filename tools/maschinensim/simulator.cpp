@@ -195,7 +195,8 @@ void Simulator::Abziehen() {
 
 QByteArray Simulator::Empfangen() const {
     std::lock_guard lock(m_mutex);
-    return m_empfangen;
+    // A copy of its own: a shared one would be freed by the caller while this thread appends.
+    return QByteArray(m_empfangen.constData(), m_empfangen.size());
 }
 
 void Simulator::EmpfangenLeeren() {
