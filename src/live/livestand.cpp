@@ -37,6 +37,13 @@ void ZeitFelder(JsonSchreiber& j, Zeitart art, const QString& text, bool laeuft)
         .Wahr("Laeuft", laeuft && art != Zeitart::Keine);
 }
 
+// "Zeit": what the timer windows show now.
+void ZeitObjekt(JsonSchreiber& j, const Aenderungsmelder& m) {
+    j.ObjektAnfang("Zeit");
+    ZeitFelder(j, m.AktuelleZeitart(), m.AktuelleZeit(), m.ZeitLaeuft());
+    j.ObjektEnde();
+}
+
 } // namespace
 
 int LetzterSchuss(const TTeilnehmerSatz& t) {
@@ -112,10 +119,7 @@ QByteArray StandJson(const Zustand& z, int sortierung, int bisSchuss) {
     }
     j.ListeEnde();
 
-    const Aenderungsmelder& m = *z.Melder;
-    j.ObjektAnfang("Zeit");
-    ZeitFelder(j, m.AktuelleZeitart(), m.AktuelleZeit(), m.ZeitLaeuft());
-    j.ObjektEnde();
+    ZeitObjekt(j, *z.Melder);
 
     j.ObjektEnde();
     return j.Ergebnis();
@@ -256,10 +260,7 @@ QByteArray AusscheidungsStandJson(const Zustand& z, int nachSchuss) {
     }
     j.ListeEnde();
 
-    const Aenderungsmelder& m = *z.Melder;
-    j.ObjektAnfang("Zeit");
-    ZeitFelder(j, m.AktuelleZeitart(), m.AktuelleZeit(), m.ZeitLaeuft());
-    j.ObjektEnde();
+    ZeitObjekt(j, *z.Melder);
     j.ObjektEnde();
     return j.Ergebnis();
 }

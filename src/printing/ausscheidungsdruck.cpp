@@ -44,10 +44,6 @@ void Mitte(QPainter& p, int punkte, int xMitte, int y, const QString& text) {
     DruckText(p, punkte, xMitte - DruckBreite(p, punkte, text) / 2, y, text);
 }
 
-QString Summe(int32_t h) {
-    return QString::asprintf("%.1f", h / 100.0);
-}
-
 // Header lines, title and date; returns y below them.
 int Kopf(QPainter& p, const Raster& r, const Ausscheidungsfinale& f, const QString& titel,
          const QString& untertitel, const QDate& datum) {
@@ -107,7 +103,7 @@ QString Bemerkung(const Ausscheidungsfinale& f, const AusscheidungsStand& st,
     for (const AFAbzug& a : t.Abzuege)
         if (a.Schuss <= st.NachSchuss)
             teile << QStringLiteral("Abzug %1 bei Schuss %2%3")
-                         .arg(Summe(a.Ringe))
+                         .arg(ZehntelText(a.Ringe))
                          .arg(a.Schuss)
                          .arg(a.Grund.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(a.Grund));
     return teile.join(QStringLiteral(" · "));
@@ -181,9 +177,9 @@ void ZeichneAusscheidungsliste(QPainter& p, const Ausscheidungsfinale& f, int na
             if (a.LetzterSchuss > bis) continue;
             int32_t summe = 0;
             for (int s = a.ErsterSchuss; s <= a.LetzterSchuss; ++s) summe += std::max(0, t.Wert(s));
-            Rechts(p, klein, xs, y, Summe(summe));
+            Rechts(p, klein, xs, y, ZehntelText(summe));
         }
-        Rechts(p, 10, xSumme, y, Summe(pl.Summe));
+        Rechts(p, 10, xSumme, y, ZehntelText(pl.Summe));
         const QString bemerkung = Bemerkung(f, st, pl);
         if (!bemerkung.isEmpty())
             DruckText(p, 7, r.X(links) + r.X(1), y + r.Y(0.85),
@@ -314,7 +310,7 @@ void ZeichneStartliste(QPainter& p, const Ausscheidungsfinale& f, const QDate& d
         Rechts(p, 12, xNr, y, QString::number(t.StartNr));
         DruckText(p, 12, xName, y, Passend(p, 12, t.Name, xVerein - xName - r.X(2)));
         DruckText(p, 12, xVerein, y, Passend(p, 12, t.Verein, r.X(170) - xVerein));
-        if (t.Vorkampf > 0) Rechts(p, 12, xVk, y, Summe(t.Vorkampf));
+        if (t.Vorkampf > 0) Rechts(p, 12, xVk, y, ZehntelText(t.Vorkampf));
         DruckText(p, 12, r.X(208), y, t.Scheibentyp == 1 ? QStringLiteral("LP") : QStringLiteral("LG"));
         y += r.Y(1.6);
     }

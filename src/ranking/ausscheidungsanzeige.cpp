@@ -4,9 +4,13 @@
 
 namespace tarvik {
 
+QString ZehntelText(int32_t hundertstel) {
+    return QString::asprintf("%.1f", hundertstel / 100.0);
+}
+
 QString AFRingText(int32_t hundertstel) {
     if (hundertstel < 0) return {};
-    return QString::asprintf("%.1f", hundertstel / 100.0);
+    return ZehntelText(hundertstel);
 }
 
 namespace {

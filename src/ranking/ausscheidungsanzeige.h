@@ -52,5 +52,7 @@ AusscheidungsAnzeige BerechneAusscheidungsAnzeige(const Ausscheidungsfinale& f,
 
 // "10.4" of hundredths; "" for KeinWert.
 QString AFRingText(int32_t hundertstel);
+// A number of rings with its tenth, any sign: totals, sums of a series, deductions.
+QString ZehntelText(int32_t hundertstel);
 
 } // namespace tarvik

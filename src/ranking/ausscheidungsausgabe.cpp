@@ -1,4 +1,5 @@
 #include "ausscheidungsausgabe.h"
+#include "ausscheidungsanzeige.h"
 
 #include "ranggrafik.h"
 
@@ -11,10 +12,6 @@
 namespace tarvik {
 
 namespace {
-
-QString Ringe(int32_t hundertstel) {
-    return QString::asprintf("%.1f", hundertstel / 100.0);
-}
 
 // The shots the table shows after shot k: the series k belongs to as far as fired, or shot k.
 std::pair<int, int> Schussbereich(const Ausscheidungsfinale& f, int k) {
@@ -61,7 +58,7 @@ QList<AFTabellenzeile> AFTabellenzeilen(const Ausscheidungsfinale& f,
         vorigerPlatz = p.Platz;
         z.StartNr = QString::number(t.StartNr);
         z.Name = t.Name;
-        z.Summe = Ringe(p.Summe);
+        z.Summe = ZehntelText(p.Summe);
         z.Ausgeschieden = p.AusgeschiedenNach > 0;
         z.ImStechen = p.ImStechen;
         QStringList werte;
@@ -69,11 +66,11 @@ QList<AFTabellenzeile> AFTabellenzeilen(const Ausscheidungsfinale& f,
             const auto it = t.Stechschuesse.find(st.Stechen->Punkt);
             if (it != t.Stechschuesse.end())
                 for (const AFSchuss& s : it->second)
-                    if (s.Abgegeben()) werte << Ringe(s.Ringe);
+                    if (s.Abgegeben()) werte << ZehntelText(s.Ringe);
         } else if (!z.Ausgeschieden && !st.Stechen) {
             for (int s = von; s <= bis; ++s) {
                 const int32_t w = t.Wert(s);
-                werte << (w >= 0 ? Ringe(w) : QStringLiteral("-"));
+                werte << (w >= 0 ? ZehntelText(w) : QStringLiteral("-"));
             }
         }
         z.Schuesse = werte.join(QLatin1Char(' '));
@@ -88,7 +85,7 @@ QList<AFTabellenzeile> AFTabellenzeilen(const Ausscheidungsfinale& f,
                                                  p.Teilnehmer) != s.Gleichstand.end()) {
                 QStringList stech;
                 for (int i = 0; i < s.Stechschuesse; ++i)
-                    if (t.Stechwert(s.Punkt, i) >= 0) stech << Ringe(t.Stechwert(s.Punkt, i));
+                    if (t.Stechwert(s.Punkt, i) >= 0) stech << ZehntelText(t.Stechwert(s.Punkt, i));
                 if (!stech.isEmpty())
                     stand << QStringLiteral("St%1: %2")
                                  .arg(s.Punkt)
@@ -97,7 +94,7 @@ QList<AFTabellenzeile> AFTabellenzeilen(const Ausscheidungsfinale& f,
         int32_t abzug = 0;
         for (const AFAbzug& a : t.Abzuege)
             if (a.Schuss >= 1 && a.Schuss <= st.NachSchuss) abzug += a.Ringe;
-        if (abzug > 0) stand << QStringLiteral("Abzug %1").arg(Ringe(abzug));
+        if (abzug > 0) stand << QStringLiteral("Abzug %1").arg(ZehntelText(abzug));
         static const char* const medaillen[] = {"", "Gold", "Silber", "Bronze"};
         if (p.Medaille >= 1 && p.Medaille <= 3) stand << QLatin1String(medaillen[p.Medaille]);
         z.Stand = stand.join(QStringLiteral(", "));
